@@ -1,0 +1,56 @@
+#pragma once
+// Unit quaternions for rotations in the left-handed, y-up world frame.
+// A positive angle about +y turns +z (forward) towards +x (right).
+#include "engine/math/vector.h"
+
+namespace cb {
+
+struct Quat {
+  float x = 0, y = 0, z = 0, w = 1;
+
+  constexpr Quat() = default;
+  constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  static constexpr Quat Identity() { return {0, 0, 0, 1}; }
+
+  // Rotation of `degrees` about `axis` (the axis need not be unit length).
+  static Quat AngleAxis(float degrees, Vec3 axis);
+  // Euler angles in degrees, applied z first, then x, then y (roll, pitch, yaw).
+  static Quat Euler(float xDeg, float yDeg, float zDeg);
+  static Quat Euler(Vec3 deg) { return Euler(deg.x, deg.y, deg.z); }
+  // The rotation whose forward (+z) is `forward` and whose up lies towards `up`.
+  // A zero forward gives the identity; a forward parallel to up picks a stable right axis.
+  static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+  // The rotation taking direction `from` to direction `to` by the shortest arc.
+  static Quat FromToRotation(Vec3 from, Vec3 to);
+
+  // Euler angles in degrees, each in [0, 360), that Euler() turns back into this rotation.
+  Vec3 EulerAngles() const;
+  Quat Normalized() const;
+  constexpr Quat Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
+
+  constexpr Quat operator*(Quat q) const {
+    return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
+            w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
+  }
+  constexpr Vec3 operator*(Vec3 v) const {
+    // v + 2w(u x v) + 2u x (u x v), with u the vector part.
+    Vec3 u{x, y, z};
+    Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * w + Cross(u, t);
+  }
+  constexpr bool operator==(const Quat&) const = default;
+
+  Vec3 Forward() const { return *this * Vec3::Forward(); }
+  Vec3 Right() const { return *this * Vec3::Right(); }
+  Vec3 Up() const { return *this * Vec3::Up(); }
+};
+
+constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
+Quat Nlerp(Quat a, Quat b, float t);
+// Same as Nlerp without clamping t.
+Quat NlerpUnclamped(Quat a, Quat b, float t);
+// Angle between two rotations in degrees.
+float Angle(Quat a, Quat b);
+
+}  // namespace cb
