@@ -1,0 +1,43 @@
+#include "engine/core/asset.h"
+
+namespace cb {
+
+std::filesystem::path AssetLibrary::Resolve(const std::string& path) const {
+  std::filesystem::path p(path);
+  if (p.is_absolute() || root_.empty()) return p;
+  return root_ / p;
+}
+
+void AssetLibrary::RegisterLoader(const std::string& type, Loader loader) {
+  loaders_[type] = std::move(loader);
+}
+
+std::shared_ptr<Asset> AssetLibrary::Load(const std::string& type, const std::string& path) {
+  auto key = std::make_pair(type, path);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  auto loader = loaders_.find(type);
+  if (loader == loaders_.end())
+    throw AssetError("no loader for asset type \"" + type + "\" (asked for \"" + path + "\")");
+  if (loading_[key]) throw AssetError(path + ": the " + type + " refers to itself");
+  loading_[key] = true;
+  std::shared_ptr<Asset> asset;
+  try {
+    asset = loader->second(*this, path);
+  } catch (...) {
+    loading_.erase(key);
+    throw;
+  }
+  loading_.erase(key);
+  if (!asset) throw AssetError(path + ": the " + type + " loader returned nothing");
+  asset->SetPath(path);
+  cache_[key] = asset;
+  return asset;
+}
+
+void AssetLibrary::Add(const std::string& type, const std::string& path,
+                       std::shared_ptr<Asset> asset) {
+  asset->SetPath(path);
+  cache_[std::make_pair(type, path)] = std::move(asset);
+}
+
+}  // namespace cb

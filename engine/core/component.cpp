@@ -1,0 +1,28 @@
+#include "engine/core/component.h"
+
+#include "engine/core/scene.h"
+
+namespace cb {
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled || destroyed()) return;
+  enabled_ = enabled;
+  scene().OnEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed() && !inConstruction_ && owner_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (scene().dormant()) return {};
+  return scene().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle h) { scene().routines().Stop(h); }
+
+void Component::StopAllRoutines() { scene().routines().StopAll(*this); }
+
+bool Component::IsRunning(RoutineHandle h) const { return scene().routines().IsRunning(h); }
+
+}  // namespace cb

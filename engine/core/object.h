@@ -1,0 +1,43 @@
+#pragma once
+// The base of everything a scene owns and a handle can name: scene objects and components.
+#include <cstdint>
+
+namespace cb {
+
+class Scene;
+
+// Slot index plus generation. Generation 0 never names a live object, so a
+// value-initialised id is "nothing".
+struct SlotId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+
+  constexpr bool valid() const { return generation != 0; }
+  constexpr bool operator==(const SlotId&) const = default;
+  constexpr auto operator<=>(const SlotId&) const = default;
+};
+
+class Object {
+ public:
+  Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() = default;
+
+  Scene& scene() const { return *scene_; }
+  SlotId id() const { return id_; }
+  // True from the moment Destroy() is called; the memory stays until the end of the frame,
+  // so a raw pointer held inside one callback never dangles.
+  bool destroyed() const { return destroyed_; }
+
+ private:
+  friend class Scene;
+  Scene* scene_ = nullptr;
+  SlotId id_;
+  bool destroyed_ = false;
+};
+
+// Looks an id up in its scene: the object, or nullptr once destroyed. Defined in scene.cpp.
+Object* ResolveObject(const Scene* scene, SlotId id);
+
+}  // namespace cb

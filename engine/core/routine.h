@@ -1,0 +1,105 @@
+#pragma once
+// Resumable routines: C++20 coroutines started on a component.
+//
+//   cb::Routine Fighter::FireLoop(float delay) {
+//     co_await cb::WaitForSeconds(0.015f);       // seconds of game time (time scale applies)
+//     while (!target) co_await cb::NextFrame();  // one frame
+//     co_await Reload();                         // another routine, run to its end
+//   }
+//   StartRoutine(FireLoop(0.5f));
+//
+// Starting a routine runs its first step at once, up to its first wait. Waits resume in the
+// routine pass of a later frame, which runs after every component's Update and before
+// LateUpdate; a wait never ends in the frame it began. Deactivating or destroying the owner's
+// scene object ends its routines; so does StopRoutine / StopAllRoutines.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace cb {
+
+struct RoutineState;
+class RoutineScheduler;
+
+// Names a started routine; tests false once it has ended.
+struct RoutineHandle {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+struct WaitForSeconds {
+  explicit WaitForSeconds(float s) : seconds(s) {}
+  float seconds;
+};
+struct NextFrame {};
+// Waits until the condition holds; it is checked once per routine pass.
+struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+};
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct WaitAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+  };
+  struct ChildAwaiter {
+    RoutineState* parent;
+    Handle child;             // a routine to start, or empty
+    RoutineHandle running{};  // or one already running
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<>);
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    RoutineState* state = nullptr;
+    std::exception_ptr error;
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    WaitAwaiter await_transform(WaitForSeconds w);
+    WaitAwaiter await_transform(NextFrame);
+    WaitAwaiter await_transform(WaitUntil w);
+    ChildAwaiter await_transform(Routine&& child);
+    ChildAwaiter await_transform(RoutineHandle running);
+  };
+
+  Routine() = default;
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  // Hands the coroutine over to the scheduler.
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  explicit Routine(Handle h) : handle_(h) {}
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+}  // namespace cb

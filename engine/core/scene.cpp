@@ -1,0 +1,449 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "engine/core/template_asset.h"
+
+namespace cb {
+
+Object* ResolveObject(const Scene* scene, SlotId id) { return scene->Resolve(id); }
+
+Scene::Scene(Options options)
+    : dormant_(options.dormant), assets_(options.assets), random_(options.seed), routines_(time_) {}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  routines_.Clear();
+  // Objects go before services: engine components give back what they hold in a service
+  // (a physics body, a sound voice) from their destructors. No callbacks run at teardown.
+  roots_.clear();
+  components_.clear();
+  pendingStart_.clear();
+  while (!owned_.empty()) owned_.pop_back();
+  while (!services_.empty()) services_.pop_back();
+}
+
+AssetLibrary& Scene::assets() const {
+  assert(assets_ && "this scene was made without an asset library: pass Options::assets");
+  return *assets_;
+}
+
+Object* Scene::Resolve(SlotId id) const {
+  if (id.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[id.index];
+  if (s.generation != id.generation || !s.object || s.object->destroyed_) return nullptr;
+  return s.object;
+}
+
+SlotId Scene::Register(Object& o) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[index].object = &o;
+  o.scene_ = this;
+  o.id_ = {index, slots_[index].generation};
+  return o.id_;
+}
+
+void Scene::Release(SlotId id) {
+  Slot& s = slots_[id.index];
+  s.object = nullptr;
+  if (++s.generation == 0) s.generation = 1;
+  freeSlots_.push_back(id.index);
+}
+
+// Objects ----------------------------------------------------------------------------------
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  assert((!parent || (&parent->scene() == this && !parent->destroyed())) &&
+         "CreateObject: the parent must be a live object of this scene");
+  owned_.push_back(std::make_unique<SceneObject>(std::move(name)));
+  SceneObject& o = *owned_.back();
+  Register(o);
+  o.parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(&o);
+  o.RefreshActiveInHierarchy();
+  if (!construction_.empty()) construction_.back().objects.push_back(&o);
+  return o;
+}
+
+Component& Scene::AttachComponent(SceneObject& owner, std::unique_ptr<Component> component) {
+  assert(component && &owner.scene() == this);
+  Component& c = *component;
+  c.owner_ = &owner;
+  Register(c);
+  owner.components_.push_back(std::move(component));
+  components_.push_back(&c);
+  if (dormant_) {
+    c.inConstruction_ = true;  // a template's component never wakes up
+    return c;
+  }
+  pendingStart_.push_back(&c);
+  if (!construction_.empty()) {
+    c.inConstruction_ = true;
+    construction_.back().components.push_back(&c);
+  } else if (owner.activeInHierarchy()) {
+    ActivateComponents({&c});
+  }
+  return c;
+}
+
+void Scene::ActivateComponents(const std::vector<Component*>& list) {
+  if (dormant_) return;
+  // Every Created before any OnEnable, so OnEnable can rely on the whole tree being awake.
+  for (Component* c : list) {
+    if (c->destroyed() || c->inConstruction_ || c->created_ || !c->owner_->activeInHierarchy())
+      continue;
+    c->created_ = true;
+    c->Created();
+  }
+  for (Component* c : list) {
+    if (c->created_ && !c->enableCalled_ && c->isActiveAndEnabled()) {
+      c->enableCalled_ = true;
+      c->OnEnable();
+    }
+  }
+}
+
+void Scene::Deactivate(Component& c) {
+  routines_.StopAll(c);
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void Scene::OnActiveChanged(SceneObject& root, bool wasActive) {
+  if (dormant_ || tearingDown_) return;
+  // The objects whose state flipped: the root and every descendant reached through
+  // objects that are active themselves.
+  std::vector<Component*> affected;
+  std::function<void(SceneObject&, bool)> collect = [&](SceneObject& o, bool isRoot) {
+    if (!isRoot && !o.activeSelf_) return;
+    for (auto& c : o.components_)
+      if (!c->destroyed() && !c->inConstruction_) affected.push_back(c.get());
+    for (SceneObject* ch : o.children_) collect(*ch, false);
+  };
+  collect(root, true);
+  if (!wasActive) {
+    ActivateComponents(affected);
+  } else {
+    for (Component* c : affected) Deactivate(*c);
+  }
+}
+
+void Scene::OnEnabledChanged(Component& c) {
+  if (dormant_ || c.inConstruction_ || !c.created_) return;
+  if (c.enabled_ && !c.enableCalled_ && c.isActiveAndEnabled()) {
+    c.enableCalled_ = true;
+    c.OnEnable();
+  } else if (!c.enabled_ && c.enableCalled_) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void Scene::Destroy(Object* object) {
+  if (!object || object->destroyed_ || tearingDown_ || object->scene_ != this) return;
+  anyDestroyed_ = true;
+  if (auto* o = dynamic_cast<SceneObject*>(object)) {
+    DestroyTree(*o);
+    return;
+  }
+  auto& c = static_cast<Component&>(*object);
+  c.destroyed_ = true;
+  routines_.StopAll(c);
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+  }
+  if (c.created_) {
+    c.created_ = false;  // OnDestroy once, even if its object goes later
+    c.OnDestroy();
+  }
+}
+
+void Scene::DestroyTree(SceneObject& root) {
+  // Detach at once: a destroyed object is no longer anyone's child.
+  std::erase(root.parent_ ? root.parent_->children_ : roots_, &root);
+  // Mark the whole tree first so that every callback below already sees it as absent.
+  std::vector<SceneObject*> tree;
+  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    o.destroyed_ = true;
+    tree.push_back(&o);
+    for (auto& c : o.components_) {
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+    }
+    for (SceneObject* ch : o.children_) mark(*ch);
+  };
+  mark(root);
+  for (SceneObject* o : tree) {
+    for (auto& c : o->components_) {
+      routines_.StopAll(*c);
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+      }
+      if (c->created_) {
+        c->created_ = false;  // OnDestroy once
+        c->OnDestroy();
+      }
+    }
+  }
+}
+
+void Scene::FreeDestroyed() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  // Drop from the pass lists while the memory is still there to be read.
+  std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(components_, [this](Component* c) {
+    if (!c->destroyed_) return false;
+    Release(c->id_);
+    return true;
+  });
+  // Components destroyed on their own leave their live owners now.
+  for (auto& o : owned_) {
+    if (o->destroyed_) continue;
+    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  }
+  std::erase_if(owned_, [this](const std::unique_ptr<SceneObject>& o) {
+    if (!o->destroyed_) return false;
+    Release(o->id_);
+    return true;
+  });
+}
+
+// Cloning ----------------------------------------------------------------------------------
+
+SceneObject& Scene::CloneTree(const SceneObject& original, SceneObject* parent,
+                              const Vec3* position, const Quat* rotation) {
+  BeginConstruction();
+  std::map<std::pair<const Scene*, SlotId>, Object*> copies;
+  std::vector<std::pair<Component*, Component*>> components;  // original, copy
+
+  std::function<SceneObject&(const SceneObject&, SceneObject*)> copyTree =
+      [&](const SceneObject& src, SceneObject* par) -> SceneObject& {
+    SceneObject& dst = CreateObject(src.name_, par);
+    dst.tag_ = src.tag_;
+    dst.layer_ = src.layer_;
+    dst.activeSelf_ = src.activeSelf_;
+    dst.RefreshActiveInHierarchy();
+    dst.transform_.SetLocalPosition(src.transform_.localPosition());
+    dst.transform_.SetLocalRotation(src.transform_.localRotation());
+    dst.transform_.SetLocalScale(src.transform_.localScale());
+    copies[{src.scene_, src.id_}] = &dst;
+    for (auto& c : src.components_) {
+      if (c->destroyed_ || !c->type().create) continue;
+      Component& nc = AttachComponent(dst, c->type().create());
+      nc.enabled_ = c->enabled_;
+      copies[{c->scene_, c->id_}] = &nc;
+      components.emplace_back(c.get(), &nc);
+    }
+    for (SceneObject* ch : src.children_) copyTree(*ch, &dst);
+    return dst;
+  };
+  SceneObject& root = copyTree(original, parent);
+
+  for (auto [src, dst] : components) {
+    const TypeInfo& type = src->type();
+    CopyFields(type, TypeInfo::OwnerOf(*dst), TypeInfo::OwnerOf(*src));
+    for (const FieldInfo& f : type.fields) {
+      ForEachRef(*f.type, f.In(TypeInfo::OwnerOf(*dst)), [&](RefBase& r) {
+        if (!r.id.valid()) return;
+        if (auto it = copies.find({r.scene, r.id}); it != copies.end()) {
+          r.scene = this;
+          r.id = it->second->id();
+        } else if (r.scene != this) {
+          r = RefBase{};  // points into a template's own scene: nothing to point at here
+        }
+      });
+    }
+  }
+  if (position) root.transform_.SetPosition(*position);
+  if (rotation) root.transform_.SetRotation(*rotation);
+  EndConstruction();
+  return root;
+}
+
+SceneObject& Scene::Clone(const SceneObject& original, SceneObject* parent) {
+  return CloneTree(original, parent, nullptr, nullptr);
+}
+
+SceneObject& Scene::Clone(const SceneObject& original, Vec3 position, Quat rotation,
+                          SceneObject* parent) {
+  return CloneTree(original, parent, &position, &rotation);
+}
+
+SceneObject& Scene::Instantiate(const TemplateAsset& t, SceneObject* parent) {
+  return Clone(t.root(), parent);
+}
+
+SceneObject& Scene::Instantiate(const TemplateAsset& t, Vec3 position, Quat rotation,
+                                SceneObject* parent) {
+  return Clone(t.root(), position, rotation, parent);
+}
+
+// Construction batches ---------------------------------------------------------------------
+
+void Scene::BeginConstruction() { construction_.emplace_back(); }
+
+void Scene::EndConstruction() {
+  assert(!construction_.empty() && "EndConstruction without BeginConstruction");
+  Batch batch = std::move(construction_.back());
+  construction_.pop_back();
+  if (dormant_) return;
+  for (Component* c : batch.components) c->inConstruction_ = false;
+  ActivateComponents(batch.components);
+}
+
+void Scene::AbortConstruction() {
+  assert(!construction_.empty() && "AbortConstruction without BeginConstruction");
+  Batch batch = std::move(construction_.back());
+  construction_.pop_back();
+  // Nothing of the batch ever woke up, so destroying it runs no callbacks.
+  for (SceneObject* o : batch.objects)
+    if (!o->destroyed_) Destroy(o);
+}
+
+// Lookups -------------------------------------------------------------------------------
+
+SceneObject* Scene::Find(std::string_view name) const {
+  for (auto& o : owned_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  for (auto& o : owned_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : owned_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> Scene::objects() const {
+  std::vector<SceneObject*> out;
+  for (auto& o : owned_)
+    if (!o->destroyed_) out.push_back(o.get());
+  return out;
+}
+
+size_t Scene::objectCount() const {
+  size_t n = 0;
+  for (auto& o : owned_) n += o->destroyed_ ? 0 : 1;
+  return n;
+}
+
+// Services ------------------------------------------------------------------------------
+
+SceneService* Scene::FindServiceByType(std::type_index t) const {
+  for (auto& [type, s] : services_)
+    if (type == t) return s.get();
+  return nullptr;
+}
+
+void Scene::AddService(std::type_index t, std::unique_ptr<SceneService> s) {
+  services_.emplace_back(t, std::move(s));
+}
+
+// The frame ---------------------------------------------------------------------------
+
+void Scene::RunStarts() {
+  // A component made during a Start waits for the next start point.
+  const size_t n = pendingStart_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = pendingStart_[i];
+    if (!c) continue;
+    if (c->destroyed_ || c->started_) {
+      pendingStart_[i] = nullptr;
+      continue;
+    }
+    if (c->created_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      pendingStart_[i] = nullptr;
+      c->Start();
+    }
+  }
+  std::erase(pendingStart_, nullptr);
+}
+
+void Scene::RunFixedStep() {
+  time_.inFixedStep_ = true;
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+  }
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->FixedStep(time_.fixedDeltaTime_);
+  time_.inFixedStep_ = false;
+}
+
+void Scene::RunFrame(float unscaledDeltaTime) {
+  assert(!dormant_ && "a dormant scene holds a template and does not run");
+  assert(construction_.empty() && "RunFrame inside a construction batch");
+  if (unscaledDeltaTime < 0) unscaledDeltaTime = 0;
+  time_.unscaledDeltaTime_ = unscaledDeltaTime;
+  time_.deltaTime_ = unscaledDeltaTime * time_.timeScale_;
+  time_.time_ += time_.deltaTime_;
+  time_.unscaledTime_ += unscaledDeltaTime;
+  ++time_.frameCount_;
+
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->FrameBegin();
+  RunStarts();
+
+  // Physics steps on game time; a tiny tolerance so that 0.02 s frames give one step each.
+  const double step = time_.fixedDeltaTime_;
+  time_.fixedAccumulator_ += time_.deltaTime_;
+  int steps = 0;
+  while (time_.fixedAccumulator_ + 1e-7 >= step && steps < time_.maxFixedSteps_) {
+    RunFixedStep();
+    time_.fixedAccumulator_ -= step;
+    ++steps;
+  }
+  if (time_.fixedAccumulator_ >= step) time_.fixedAccumulator_ = std::fmod(time_.fixedAccumulator_, step);
+  if (time_.fixedAccumulator_ < 0) time_.fixedAccumulator_ = 0;
+  if (steps > 0) RunStarts();
+
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+  routines_.ResumeDue();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->AfterUpdate();
+  const size_t m = components_.size();
+  for (size_t i = 0; i < m; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->AfterLateUpdate();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->FrameEnd();
+  FreeDestroyed();
+}
+
+void Scene::Quit() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->created_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->OnApplicationQuit();
+  }
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->ApplicationQuit();
+}
+
+}  // namespace cb

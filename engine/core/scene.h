@@ -1,0 +1,176 @@
+#pragma once
+// The scene: owns every scene object, component, routine and service, runs the frame, and is
+// the one place objects are created, cloned, found and destroyed.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/service.h"
+#include "engine/core/time.h"
+
+namespace cb {
+
+class TemplateAsset;
+
+class Scene {
+ public:
+  struct Options {
+    uint64_t seed = 1;
+    // A dormant scene holds a template's contents: nothing in it ever gets a callback.
+    bool dormant = false;
+    AssetLibrary* assets = nullptr;  // shared with the templates it loads; may be null
+  };
+  Scene() : Scene(Options{}) {}
+  explicit Scene(Options options);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  bool dormant() const { return dormant_; }
+  FrameTime& time() { return time_; }
+  const FrameTime& time() const { return time_; }
+  Random& random() { return random_; }
+  RoutineScheduler& routines() { return routines_; }
+  // The asset library; asserts when the scene was made without one.
+  AssetLibrary& assets() const;
+  bool hasAssets() const { return assets_ != nullptr; }
+
+  // Objects -------------------------------------------------------------------------------
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Destroys an object with its children and components, or one component. It tests as
+  // absent at once (OnDisable and OnDestroy run now); memory goes at the end of the frame.
+  void Destroy(Object* object);
+  void Destroy(const RefBase& ref) { Destroy(ref.object()); }
+
+  // Copies a tree (from this scene or a template's): objects, components and every described
+  // field. References inside the tree point at the copies; references outside it are kept
+  // when they point into this scene and cleared otherwise. Created/OnEnable run for the whole
+  // copy before this returns; Start runs before its first Update.
+  SceneObject& Clone(const SceneObject& original, SceneObject* parent = nullptr);
+  // Same, placing the copy's root at a world position and rotation.
+  SceneObject& Clone(const SceneObject& original, Vec3 position, Quat rotation,
+                     SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const TemplateAsset& t, SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const TemplateAsset& t, Vec3 position, Quat rotation,
+                           SceneObject* parent = nullptr);
+
+  // Lookups: active objects only, in creation order.
+  SceneObject* Find(std::string_view name) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindComponent(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const;
+  // Root objects in order (the scene's top level), live ones only.
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  // Every live object in creation order.
+  std::vector<SceneObject*> objects() const;
+  size_t objectCount() const;
+
+  // Construction batches -------------------------------------------------------------------
+  // Loading and cloning build a whole tree first, set its fields, then run Created/OnEnable
+  // for all of it. Batches nest. Abort destroys what the batch made, with no callbacks.
+  void BeginConstruction();
+  void EndConstruction();
+  void AbortConstruction();
+
+  // Services --------------------------------------------------------------------------------
+  template <class S>
+  S& Service();
+  template <class S>
+  S* FindService() const;
+
+  // The frame ---------------------------------------------------------------------------
+  // One frame of `unscaledDeltaTime` seconds: starts, physics steps, updates, routines,
+  // late updates, then the memory of destroyed objects is released.
+  void RunFrame(float unscaledDeltaTime);
+  // OnApplicationQuit on every created component of an active object, then services.
+  void Quit();
+
+  // Internal to engine/core (components and scene objects call these).
+  Object* Resolve(SlotId id) const;
+  Component& AttachComponent(SceneObject& owner, std::unique_ptr<Component> component);
+  void OnActiveChanged(SceneObject& root, bool wasActive);
+  void OnEnabledChanged(Component& c);
+
+ private:
+  SlotId Register(Object& o);
+  void Release(SlotId id);
+  void DestroyTree(SceneObject& o);
+  void Deactivate(Component& c);
+  void RunStarts();
+  void RunFixedStep();
+  void FreeDestroyed();
+  void ActivateComponents(const std::vector<Component*>& list);
+  SceneObject& CloneTree(const SceneObject& original, SceneObject* parent, const Vec3* position,
+                         const Quat* rotation);
+  SceneService* FindServiceByType(std::type_index t) const;
+  void AddService(std::type_index t, std::unique_ptr<SceneService> s);
+
+  friend class SceneObject;
+  struct Batch {
+    std::vector<SceneObject*> objects;
+    std::vector<Component*> components;
+  };
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  bool dormant_;
+  AssetLibrary* assets_;
+  FrameTime time_;
+  Random random_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<std::unique_ptr<SceneObject>> owned_;  // every object, in creation order
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> components_;  // creation order: the order of every pass
+  std::vector<Component*> pendingStart_;
+  std::vector<Batch> construction_;  // open batches, innermost last
+  bool anyDestroyed_ = false;
+  std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
+  RoutineScheduler routines_;
+  bool tearingDown_ = false;
+};
+
+template <class T>
+T* Scene::FindComponent(bool includeInactive) const {
+  for (Component* c : components_)
+    if (!c->destroyed() && (includeInactive || c->sceneObject().activeInHierarchy()))
+      if (T* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindComponents(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_)
+    if (!c->destroyed() && (includeInactive || c->sceneObject().activeInHierarchy()))
+      if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+  return out;
+}
+
+template <class S>
+S& Scene::Service() {
+  if (SceneService* s = FindServiceByType(typeid(S))) return static_cast<S&>(*s);
+  auto made = std::make_unique<S>(*this);
+  S& ref = *made;
+  AddService(typeid(S), std::move(made));
+  return ref;
+}
+
+template <class S>
+S* Scene::FindService() const {
+  return static_cast<S*>(FindServiceByType(typeid(S)));
+}
+
+}  // namespace cb

@@ -1,0 +1,111 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+
+namespace cb {
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+SceneObject* SceneObject::child(int i) const {
+  return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+  for (SceneObject* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active || destroyed()) return;
+  bool was = activeInHierarchy_;
+  activeSelf_ = active;
+  RefreshActiveInHierarchy();
+  if (was != activeInHierarchy_) scene().OnActiveChanged(*this, was);
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
+  activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  for (SceneObject* c : children_) c->RefreshActiveInHierarchy();
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+int SceneObject::siblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : scene().roots();
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+bool SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
+  if (destroyed()) return false;
+  if (newParent && (newParent->destroyed() || newParent->IsChildOf(*this) ||
+                    &newParent->scene() != &scene()))
+    return false;
+  if (newParent == parent_) return true;
+  Vec3 worldPos = transform_.position();
+  Quat worldRot = transform_.rotation();
+  Vec3 worldScale = transform_.lossyScale();
+
+  auto& from = parent_ ? parent_->children_ : scene().roots_;
+  std::erase(from, this);
+  parent_ = newParent;
+  auto& to = parent_ ? parent_->children_ : scene().roots_;
+  to.push_back(this);
+
+  if (keepWorldPose) {
+    transform_.SetPosition(worldPos);
+    transform_.SetRotation(worldRot);
+    Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3::One();
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+    transform_.SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+  } else {
+    transform_.SetLocalPosition(transform_.localPosition());  // bumps the version
+  }
+  bool was = activeInHierarchy_;
+  RefreshActiveInHierarchy();
+  if (was != activeInHierarchy_) scene().OnActiveChanged(*this, was);
+  return true;
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : scene().roots_;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, this);
+}
+
+Component& SceneObject::AddComponent(const TypeInfo& type) {
+  assert(type.create && "this component type is abstract or not a component");
+  return scene().AttachComponent(*this, type.create());
+}
+
+void SceneObject::CollectComponents(bool includeInactive,
+                                    const std::function<bool(Component*)>& visit) const {
+  // Depth first, self before children; `visit` returns false to stop.
+  std::vector<const SceneObject*> stack{this};
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed() || (!includeInactive && !o->activeInHierarchy_)) continue;
+    for (auto& c : o->components_)
+      if (!c->destroyed() && !visit(c.get())) return;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+}  // namespace cb

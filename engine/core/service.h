@@ -1,0 +1,31 @@
+#pragma once
+// Scene services: the engine systems a scene runs (physics world, navigation, sound, input,
+// renderer). The scene owns them, creates each on first use, calls them at fixed points of
+// the frame in creation order, and destroys them after every scene object.
+namespace cb {
+
+class Scene;
+
+class SceneService {
+ public:
+  explicit SceneService(Scene& scene) : scene_(scene) {}
+  SceneService(const SceneService&) = delete;
+  SceneService& operator=(const SceneService&) = delete;
+  virtual ~SceneService() = default;
+
+  Scene& scene() const { return scene_; }
+
+  // Frame order: FrameBegin, then per physics step [components' FixedUpdate, FixedStep],
+  // then Update, routines, AfterUpdate, LateUpdate, AfterLateUpdate, FrameEnd.
+  virtual void FrameBegin() {}
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void AfterUpdate() {}
+  virtual void AfterLateUpdate() {}
+  virtual void FrameEnd() {}
+  virtual void ApplicationQuit() {}
+
+ private:
+  Scene& scene_;
+};
+
+}  // namespace cb

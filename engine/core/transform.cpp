@@ -1,0 +1,86 @@
+#include "engine/core/transform.h"
+
+#include "engine/core/scene_object.h"
+
+namespace cb {
+namespace {
+Vec3 DivideSafe(Vec3 v, Vec3 s) {
+  // A zero scale flattens an axis; its inverse keeps the value rather than making infinities.
+  auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+  return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+}  // namespace
+
+Transform* Transform::parent() const {
+  SceneObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  ++version_;
+}
+
+void Transform::SetLocalRotation(Quat r) {
+  localRotation_ = r.Normalized();
+  ++version_;
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  ++version_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 p = local;
+  for (const Transform* t = this; t; t = t->parent())
+    p = t->localRotation_ * Scale(t->localScale_, p) + t->localPosition_;
+  return p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  // Undo the chain from the root down, so it is the exact inverse of TransformPoint.
+  Transform* p = parent();
+  Vec3 v = p ? p->InverseTransformPoint(world) : world;
+  return DivideSafe(localRotation_.Inverse() * (v - localPosition_), localScale_);
+}
+
+Vec3 Transform::position() const {
+  Transform* p = parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  Quat r = localRotation_;
+  for (Transform* t = parent(); t; t = t->parent()) r = t->localRotation_ * r;
+  return r;
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale_;
+  for (Transform* t = parent(); t; t = t->parent()) s = Scale(t->localScale_, s);
+  return s;
+}
+
+void Transform::SetPosition(Vec3 p) {
+  Transform* par = parent();
+  SetLocalPosition(par ? par->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quat r) {
+  Transform* par = parent();
+  SetLocalRotation(par ? par->rotation().Inverse() * r.Normalized() : r);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
+  SetPosition(p);
+  SetRotation(r);
+}
+
+void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
+  Vec3 dir = worldTarget - position();
+  if (dir.SqrLength() < 1e-12f) return;
+  SetRotation(Quat::LookRotation(dir, worldUp));
+}
+
+}  // namespace cb
