@@ -144,9 +144,12 @@ ValueMap LoadValues(sqlite3* db, const fs::path& file) {
         throw Unreadable{"the int under key '" + key + "' is out of range"};
       values.emplace(std::move(key), static_cast<std::int32_t>(v));
     } else if (kind == kFloat && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
-      const float v = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                          : static_cast<float>(sqlite3_column_double(row, 2));
-      values.emplace(std::move(key), v);
+      const double v = type == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                           : sqlite3_column_double(row, 2);
+      // Converting a finite double beyond the float range is undefined behaviour.
+      if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+        throw Unreadable{"the float under key '" + key + "' is out of range"};
+      values.emplace(std::move(key), static_cast<float>(v));
     } else if (kind == kString && type == SQLITE_TEXT) {
       values.emplace(std::move(key), ColumnText(row, 2));
     } else {

@@ -29,6 +29,7 @@ class PrefsStore {
   // (Open proves the file writable, so a save at quit does not fail for that reason).
   static PrefsStore Open(const std::filesystem::path& folder, const Notice& notice = {});
 
+  // A moved-from store may only be destroyed or assigned to.
   PrefsStore(PrefsStore&&) noexcept;
   PrefsStore& operator=(PrefsStore&&) noexcept;
   ~PrefsStore();

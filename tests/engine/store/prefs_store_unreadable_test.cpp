@@ -114,6 +114,11 @@ const std::vector<UnreadableCase> kUnreadableFiles = {
        WriteGoodStore(folder);
        RunSql(folder / "prefs.sqlite", "UPDATE prefs SET kind = 0, value = 4294967296 WHERE key = 'Key7'");
      }},
+    {"a store with a float out of range",
+     [](const fs::path& folder) {
+       WriteGoodStore(folder);
+       RunSql(folder / "prefs.sqlite", "UPDATE prefs SET kind = 1, value = 1e300 WHERE key = 'Key7'");
+     }},
 };
 
 TEST(PrefsStoreUnreadable, IsSetAsideWholeReportedOnceAndAFreshStoreWorks) {
