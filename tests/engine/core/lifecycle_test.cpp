@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "recorder.h"
+
+namespace cb::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(Lifecycle, FirstFrameOrderIsCreationOrderWithinEachPass) {
+  Scene scene;
+  Log log;
+  SceneObject& a = scene.CreateObject("a");
+  SceneObject& b = scene.CreateObject("b");
+  a.SetActive(false);
+  b.SetActive(false);
+  auto& ra = a.AddComponent<Recorder>();
+  ra.log = &log;
+  ra.label = "a";
+  auto& rb = b.AddComponent<Recorder>();
+  rb.log = &log;
+  rb.label = "b";
+  // Activating b first: Created follows activation, not creation.
+  b.SetActive(true);
+  a.SetActive(true);
+  scene.time().SetFixedDeltaTime(0.02f);
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(log.lines, (Lines{"b:created", "b:enable", "a:created", "a:enable", "a:start", "b:start",
+                              "a:fixed", "b:fixed", "a:update", "b:update", "a:late", "b:late"}));
+}
+
+TEST(Lifecycle, PhysicsStepsFollowScaledTime) {
+  Scene scene;
+  Log log;
+  AddRecorder(scene.CreateObject("o"), log, "o");
+  scene.time().SetFixedDeltaTime(0.02f);
+  auto fixedCount = [&] { return std::count(log.lines.begin(), log.lines.end(), "o:fixed"); };
+  for (int i = 0; i < 10; ++i) scene.RunFrame(0.01f);  // 0.1 s: five steps
+  EXPECT_EQ(fixedCount(), 5);
+  log.Clear();
+  scene.time().SetTimeScale(0.1f);
+  for (int i = 0; i < 100; ++i) scene.RunFrame(0.02f);  // 0.2 s of game time: ten steps
+  EXPECT_EQ(fixedCount(), 10);
+  log.Clear();
+  scene.time().SetTimeScale(1.0f);
+  scene.time().SetMaxFixedStepsPerFrame(4);
+  scene.RunFrame(1.0f);  // a one-second hitch runs at most four steps
+  EXPECT_EQ(fixedCount(), 4);
+  EXPECT_FLOAT_EQ(scene.time().deltaTime(), 1.0f);
+}
+
+// A component that adds another during its Update.
+class Spawner : public Component {
+  CB_COMPONENT(Spawner, Component)
+ public:
+  Log* log = nullptr;
+  bool done = false;
+  void Update() override {
+    if (done) return;
+    done = true;
+    auto& r = sceneObject().AddComponent<Recorder>();
+    r.log = log;
+    r.label = "new";
+    log->Add("spawner:added");
+  }
+};
+void Spawner::Describe(TypeBuilder<Spawner>&) {}
+
+TEST(Lifecycle, ComponentMadeDuringUpdateStartsAfterItAndUpdatesNextFrame) {
+  Scene scene;
+  Log log;
+  SceneObject& o = scene.CreateObject("o");
+  o.AddComponent<Spawner>().log = &log;
+  scene.RunFrame(0.02f);
+  // Created/OnEnable run at once (log set after AddComponent, so only later calls show).
+  EXPECT_EQ(log.lines, (Lines{"spawner:added"}));
+  log.Clear();
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(log.lines, (Lines{"new:start", "new:fixed", "new:update", "new:late"}));
+}
+
+TEST(Lifecycle, DeactivationAndDisableCallbacks) {
+  Scene scene;
+  Log log;
+  SceneObject& parent = scene.CreateObject("p");
+  SceneObject& child = scene.CreateObject("c", &parent);
+  AddRecorder(parent, log, "p");
+  Recorder& rc = AddRecorder(child, log, "c");
+  scene.RunFrame(0.016f);
+  log.Clear();
+
+  parent.SetActive(false);
+  EXPECT_EQ(log.lines, (Lines{"p:disable", "c:disable"}));
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  scene.RunFrame(0.016f);
+  log.Clear();
+  scene.RunFrame(0.016f);
+  EXPECT_TRUE(log.lines.empty());
+
+  // A disabled component stays disabled when its object comes back.
+  rc.SetEnabled(false);
+  parent.SetActive(true);
+  EXPECT_EQ(log.lines, (Lines{"p:enable"}));
+  log.Clear();
+  rc.SetEnabled(true);
+  EXPECT_EQ(log.lines, (Lines{"c:enable"}));
+}
+
+TEST(Lifecycle, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+  Scene scene;
+  Log log;
+  SceneObject& o = scene.CreateObject("o");
+  o.SetActive(false);
+  auto& r = o.AddComponent<Recorder>();
+  r.log = &log;
+  scene.RunFrame(0.016f);
+  EXPECT_TRUE(log.lines.empty());
+  o.SetActive(true);
+  scene.RunFrame(0.016f);
+  EXPECT_EQ(log.lines, (Lines{"r:created", "r:enable", "r:start", "r:fixed", "r:update", "r:late"}));
+}
+
+TEST(Lifecycle, QuitReachesCreatedComponentsOfActiveObjects) {
+  Scene scene;
+  Log log;
+  AddRecorder(scene.CreateObject("a"), log, "a");
+  SceneObject& b = scene.CreateObject("b");
+  AddRecorder(b, log, "b");
+  b.SetActive(false);
+  log.Clear();
+  scene.Quit();
+  EXPECT_EQ(log.lines, (Lines{"a:quit"}));
+}
+
+TEST(Lifecycle, ConstructionBatchWakesTheWholeTreeAtTheEnd) {
+  Scene scene;
+  Log log;
+  scene.BeginConstruction();
+  SceneObject& a = scene.CreateObject("a");
+  SceneObject& b = scene.CreateObject("b", &a);
+  auto& ra = a.AddComponent<Recorder>();
+  ra.log = &log;
+  ra.label = "a";
+  auto& rb = b.AddComponent<Recorder>();
+  rb.log = &log;
+  rb.label = "b";
+  EXPECT_TRUE(log.lines.empty());
+  scene.EndConstruction();
+  EXPECT_EQ(log.lines, (Lines{"a:created", "b:created", "a:enable", "b:enable"}));
+
+  log.Clear();
+  scene.BeginConstruction();
+  SceneObject& c = scene.CreateObject("c");
+  c.AddComponent<Recorder>().log = &log;
+  scene.AbortConstruction();
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(scene.Find("c"), nullptr);
+  scene.RunFrame(0.016f);
+  EXPECT_EQ(scene.objectCount(), 2u);
+}
+
+}  // namespace
+}  // namespace cb::test
