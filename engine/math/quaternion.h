@@ -12,18 +12,24 @@ struct Quat {
   constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
   static constexpr Quat Identity() { return {0, 0, 0, 1}; }
 
-  // Rotation of `degrees` about `axis` (the axis need not be unit length).
+  // Rotation of `degrees` about `axis` (the axis need not be unit length; a zero axis gives the
+  // identity). Quarter and half turns have exact zero components.
   static Quat AngleAxis(float degrees, Vec3 axis);
   // Euler angles in degrees, applied z first, then x, then y (roll, pitch, yaw).
   static Quat Euler(float xDeg, float yDeg, float zDeg);
   static Quat Euler(Vec3 deg) { return Euler(deg.x, deg.y, deg.z); }
   // The rotation whose forward (+z) is `forward` and whose up lies towards `up`.
-  // A zero forward gives the identity; a forward parallel to up picks a stable right axis.
+  // A zero forward gives the identity. A forward parallel to up (or a zero up) gives the
+  // smallest turn from +z onto forward: straight up or down is a pure pitch, right stays +x.
   static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
-  // The rotation taking direction `from` to direction `to` by the shortest arc.
+  // The rotation taking direction `from` to direction `to` by the shortest arc (lengths do not
+  // matter; a zero vector gives the identity). For opposite directions it is a half turn about
+  // an axis perpendicular to `from` and +x (to `from` and +y when `from` lies along x).
   static Quat FromToRotation(Vec3 from, Vec3 to);
 
   // Euler angles in degrees, each in [0, 360), that Euler() turns back into this rotation.
+  // x comes out in [0, 90] or [270, 360). Pitched straight up or down, roll is reported as 0 and
+  // the whole turn about the vertical as y.
   Vec3 EulerAngles() const;
   Quat Normalized() const;
   constexpr Quat Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
@@ -50,7 +56,7 @@ constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z +
 Quat Nlerp(Quat a, Quat b, float t);
 // Same as Nlerp without clamping t.
 Quat NlerpUnclamped(Quat a, Quat b, float t);
-// Angle between two rotations in degrees.
+// Angle between two rotations in degrees, 0..180 (q and -q are the same rotation).
 float Angle(Quat a, Quat b);
 
 }  // namespace cb
