@@ -66,10 +66,7 @@ void RoutineScheduler::SuspendOn(RoutineState& s, WaitKind kind) {
 }
 
 RoutineState* RoutineScheduler::Lookup(RoutineHandle h) const {
-  if (h.index >= slots_.size()) return nullptr;
-  const Slot& slot = slots_[h.index];
-  if (slot.generation != h.generation || !slot.state) return nullptr;
-  return slot.state;
+  return slots_.Get({h.index, h.generation});
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
@@ -84,22 +81,14 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     co.destroy();
     return {};
   }
-  uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
-  }
   auto state = std::make_unique<RoutineState>();
   RoutineState& s = *state;
+  SlotId slot = slots_.Insert(&s);
   s.scheduler = this;
-  s.handle = {index, slots_[index].generation};
+  s.handle = {slot.index, slot.generation};
   s.coroutine = co;
   s.owner = &owner;
   co.promise().state = &s;
-  slots_[index].state = &s;
   order_.push_back(std::move(state));
   ++owner.routineCount_;
   RoutineHandle h = s.handle;
@@ -134,10 +123,7 @@ void RoutineScheduler::Finish(RoutineState& s) {
     s.coroutine.destroy();
     s.coroutine = {};
   }
-  Slot& slot = slots_[s.handle.index];
-  slot.state = nullptr;
-  if (++slot.generation == 0) slot.generation = 1;
-  freeSlots_.push_back(s.handle.index);
+  slots_.Remove({s.handle.index, s.handle.generation});
   if (s.owner) --s.owner->routineCount_;
   s.until = nullptr;
   ++finishedSinceCompact_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/core/slot_table.h"
 
 namespace cb {
 
@@ -60,12 +61,7 @@ class RoutineScheduler {
   bool Due(RoutineState& s) const;
 
   const FrameTime& time_;
-  struct Slot {
-    RoutineState* state = nullptr;
-    uint32_t generation = 1;
-  };
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
+  SlotTable<RoutineState> slots_;
   std::vector<std::unique_ptr<RoutineState>> order_;  // start order
   bool inPass_ = false;
   size_t finishedSinceCompact_ = 0;

@@ -33,33 +33,17 @@ AssetLibrary& Scene::assets() const {
 }
 
 Object* Scene::Resolve(SlotId id) const {
-  if (id.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[id.index];
-  if (s.generation != id.generation || !s.object || s.object->destroyed_) return nullptr;
-  return s.object;
+  Object* o = slots_.Get(id);
+  return o && !o->destroyed_ ? o : nullptr;
 }
 
 SlotId Scene::Register(Object& o) {
-  uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
-  }
-  slots_[index].object = &o;
   o.scene_ = this;
-  o.id_ = {index, slots_[index].generation};
+  o.id_ = slots_.Insert(&o);
   return o.id_;
 }
 
-void Scene::Release(SlotId id) {
-  Slot& s = slots_[id.index];
-  s.object = nullptr;
-  if (++s.generation == 0) s.generation = 1;
-  freeSlots_.push_back(id.index);
-}
+void Scene::Release(SlotId id) { slots_.Remove(id); }
 
 // Objects ----------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/service.h"
+#include "engine/core/slot_table.h"
 #include "engine/core/time.h"
 
 namespace cb {
@@ -121,16 +122,11 @@ class Scene {
     std::vector<SceneObject*> objects;
     std::vector<Component*> components;
   };
-  struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-  };
   bool dormant_;
   AssetLibrary* assets_;
   FrameTime time_;
   Random random_;
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
+  SlotTable<Object> slots_;
   std::vector<std::unique_ptr<SceneObject>> owned_;  // every object, in creation order
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order: the order of every pass
