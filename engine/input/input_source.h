@@ -1,0 +1,25 @@
+#pragma once
+// Where input comes from: a window's event queue, or a script for headless runs. The app
+// calls Feed once before every frame, and the source pushes into the Input service whatever
+// happened since the previous frame; then the frame runs.
+namespace cb {
+
+class Input;
+
+// The frame about to run, as a source may time its events.
+struct FrameStamp {
+  long long frame = 1;  // its number; the first frame of a run is 1
+  // Run time at the end of that frame: unscaled seconds since the run started (the time
+  // scale does not slow it, so a paused game still gets its scripted taps).
+  double seconds = 0;
+};
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  virtual void Feed(Input& input, const FrameStamp& next) = 0;
+  // The source asks the app to quit at the next frame boundary (the window was closed).
+  virtual bool QuitRequested() const { return false; }
+};
+
+}  // namespace cb

@@ -1,0 +1,159 @@
+#include "engine/input/scripted_input.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/input.h"
+
+namespace cb {
+namespace {
+
+// Run-time seconds are sums of float frame times; a little slack keeps "at 0.5" on the frame
+// that ends at 0.5 s rather than the one after it.
+constexpr double kSecondsTolerance = 1e-6;
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size()) break;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+    words.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+bool ParseInteger(std::string_view w, long long& out) {
+  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return ec == std::errc() && end == w.data() + w.size();
+}
+
+bool ParseNumber(std::string_view w, double& out) {
+  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return ec == std::errc() && end == w.data() + w.size() && std::isfinite(out);
+}
+
+class LineParser {
+ public:
+  LineParser(const std::string& name, int line) : name_(name), line_(line) {}
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw InputScriptError(name_ + ":" + std::to_string(line_) + ": " + what);
+  }
+
+  Vec2 Position(const std::vector<std::string_view>& w, size_t at, std::string_view action) const {
+    double x = 0, y = 0;
+    if (w.size() != at + 2 || !ParseNumber(w[at], x) || !ParseNumber(w[at + 1], y))
+      Fail("'" + std::string(action) + "' takes a screen position in pixels: '" + std::string(action) +
+           " X Y'");
+    return {static_cast<float>(x), static_cast<float>(y)};
+  }
+
+  Key KeyArgument(const std::vector<std::string_view>& w, size_t at, std::string_view action) const {
+    if (w.size() != at + 1) Fail("'" + std::string(action) + "' takes one key name, e.g. '" + std::string(action) + " E'");
+    auto key = KeyFromName(w[at]);
+    if (!key) Fail("unknown key '" + std::string(w[at]) + "' (use A-Z, 0-9, Escape, Space, Enter, Tab, Backspace, Left, Right, Up, Down, F1-F12)");
+    return *key;
+  }
+
+ private:
+  const std::string& name_;
+  int line_;
+};
+
+}  // namespace
+
+std::vector<ScriptedEvent> ParseInputScript(std::string_view text, const std::string& name) {
+  std::vector<ScriptedEvent> events;
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const auto w = Words(line);
+    if (w.empty()) continue;
+
+    LineParser p(name, lineNumber);
+    ScriptedEvent e;
+    e.line = lineNumber;
+    if (w[0] == "frame") {
+      if (w.size() < 2 || !ParseInteger(w[1], e.frame) || e.frame < 1)
+        p.Fail("'frame' takes a frame number of 1 or more (the first frame is 1)");
+    } else if (w[0] == "at") {
+      e.bySeconds = true;
+      if (w.size() < 2 || !ParseNumber(w[1], e.seconds) || e.seconds < 0)
+        p.Fail("'at' takes a time in seconds of 0 or more");
+    } else {
+      p.Fail("a line starts with 'frame N' or 'at SECONDS', not '" + std::string(w[0]) + "'");
+    }
+    if (w.size() < 3) p.Fail("missing action after the time: press, move, release, key, keydown or keyup");
+
+    const std::string_view action = w[2];
+    if (action == "press") {
+      e.event = InputEvent::Press(p.Position(w, 3, action));
+    } else if (action == "move") {
+      e.event = InputEvent::Move(p.Position(w, 3, action));
+    } else if (action == "release") {
+      if (w.size() == 3) {
+        e.event = InputEvent::Release({});
+        e.releaseWherePointerIs = true;
+      } else {
+        e.event = InputEvent::Release(p.Position(w, 3, action));
+      }
+    } else if (action == "key") {
+      e.event = InputEvent::KeyDown(p.KeyArgument(w, 3, action));
+      e.keyTap = true;
+    } else if (action == "keydown") {
+      e.event = InputEvent::KeyDown(p.KeyArgument(w, 3, action));
+    } else if (action == "keyup") {
+      e.event = InputEvent::KeyUp(p.KeyArgument(w, 3, action));
+    } else {
+      p.Fail("unknown action '" + std::string(action) + "' (press, move, release, key, keydown, keyup)");
+    }
+    events.push_back(e);
+  }
+  return events;
+}
+
+ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events)
+    : events_(std::move(events)), pushed_(events_.size(), false) {}
+
+ScriptedInput ScriptedInput::FromFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw InputScriptError("cannot read the input script " + file.string() + ": no such file or no permission");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ScriptedInput(ParseInputScript(text.str(), file.string()));
+}
+
+bool ScriptedInput::Due(const ScriptedEvent& e, const FrameStamp& next) const {
+  return e.bySeconds ? next.seconds + kSecondsTolerance >= e.seconds : next.frame >= e.frame;
+}
+
+void ScriptedInput::Feed(Input& input, const FrameStamp& next) {
+  for (Key k : tapsToRelease_) input.Push(InputEvent::KeyUp(k));
+  tapsToRelease_.clear();
+
+  for (size_t i = firstWaiting_; i < events_.size(); ++i) {
+    if (pushed_[i] || !Due(events_[i], next)) continue;
+    pushed_[i] = true;
+    InputEvent e = events_[i].event;
+    if (events_[i].releaseWherePointerIs) e.position = input.PointerPosition();
+    input.Push(e);
+    if (events_[i].keyTap) tapsToRelease_.push_back(e.key);
+  }
+  while (firstWaiting_ < events_.size() && pushed_[firstWaiting_]) ++firstWaiting_;
+}
+
+bool ScriptedInput::finished() const { return firstWaiting_ == events_.size() && tapsToRelease_.empty(); }
+
+}  // namespace cb

@@ -1,0 +1,59 @@
+#pragma once
+// A scripted input source: timed pointer presses, moves and releases and key presses read
+// from a small line format (docs/input-script.md), so headless runs can touch the screen and
+// press keys exactly on the same frames every time.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input_event.h"
+#include "engine/input/input_source.h"
+
+namespace cb {
+
+// A script that cannot be read or parsed; the message names the file and the line.
+struct InputScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct ScriptedEvent {
+  // Timed by frame number (the first frame is 1), or by run seconds: the event goes into the
+  // first frame whose end time reaches `seconds` (see FrameStamp).
+  bool bySeconds = false;
+  long long frame = 1;
+  double seconds = 0;
+  InputEvent event;
+  // A pointer release with no position given: it comes up where the pointer is.
+  bool releaseWherePointerIs = false;
+  // `key K`: down in its frame and up in the next one.
+  bool keyTap = false;
+  int line = 0;  // in the script, for messages
+};
+
+// Parses a script; `name` is what messages call it (usually the file path).
+// Throws InputScriptError naming `name`, the line and what was expected.
+std::vector<ScriptedEvent> ParseInputScript(std::string_view text, const std::string& name);
+
+class ScriptedInput final : public InputSource {
+ public:
+  explicit ScriptedInput(std::vector<ScriptedEvent> events);
+  // Reads and parses a script file. Throws InputScriptError.
+  static ScriptedInput FromFile(const std::filesystem::path& file);
+
+  // Key taps of the previous frame come up first, then every due event in script order.
+  void Feed(Input& input, const FrameStamp& next) override;
+  // Every event has been pushed and no tap is waiting to come up.
+  bool finished() const;
+
+ private:
+  bool Due(const ScriptedEvent& e, const FrameStamp& next) const;
+
+  std::vector<ScriptedEvent> events_;
+  std::vector<bool> pushed_;
+  size_t firstWaiting_ = 0;  // every event before it has been pushed
+  std::vector<Key> tapsToRelease_;
+};
+
+}  // namespace cb

@@ -1,0 +1,101 @@
+// The input script format: what each kind of line means, and the message a bad line gets.
+#include <gtest/gtest.h>
+
+#include "engine/input/scripted_input.h"
+
+namespace cb {
+namespace {
+
+using Kind = InputEvent::Kind;
+
+TEST(InputScriptParse, GoodLines) {
+  const auto events = ParseInputScript(
+      "# a comment line\n"
+      "\n"
+      "frame 10 press 270 480\n"
+      "frame 12 move 300.5 -4   # trailing comment\n"
+      "frame 20 release\n"
+      "\tframe 21  release 1e2 5\r\n"
+      "frame 30 key E\n"
+      "at 1.5 keydown escape\n"
+      "at 0 keyup F11",
+      "s.txt");
+  ASSERT_EQ(events.size(), 7u);
+
+  EXPECT_FALSE(events[0].bySeconds);
+  EXPECT_EQ(events[0].frame, 10);
+  EXPECT_EQ(events[0].event.kind, Kind::PointerPress);
+  EXPECT_EQ(events[0].event.position, Vec2(270, 480));
+  EXPECT_EQ(events[0].line, 3);
+
+  EXPECT_EQ(events[1].event.kind, Kind::PointerMove);
+  EXPECT_EQ(events[1].event.position, Vec2(300.5f, -4));
+
+  EXPECT_EQ(events[2].event.kind, Kind::PointerRelease);
+  EXPECT_TRUE(events[2].releaseWherePointerIs);
+  EXPECT_FALSE(events[3].releaseWherePointerIs);
+  EXPECT_EQ(events[3].event.position, Vec2(100, 5));
+
+  EXPECT_EQ(events[4].event.kind, Kind::KeyPress);
+  EXPECT_EQ(events[4].event.key, Key::E);
+  EXPECT_TRUE(events[4].keyTap);
+
+  EXPECT_TRUE(events[5].bySeconds);
+  EXPECT_DOUBLE_EQ(events[5].seconds, 1.5);
+  EXPECT_EQ(events[5].event.key, Key::Escape);
+  EXPECT_FALSE(events[5].keyTap);
+
+  EXPECT_EQ(events[6].event.kind, Kind::KeyRelease);
+  EXPECT_EQ(events[6].event.key, Key::F11);
+  EXPECT_EQ(events[6].line, 9);
+}
+
+TEST(InputScriptParse, BadLinesNameFileLineAndFix) {
+  struct Case {
+    const char* text;
+    const char* expected;  // part of the message after "bad.txt:<line>: "
+  };
+  const Case cases[] = {
+      {"frame 0 press 1 2", "frame number of 1 or more"},
+      {"frame -3 press 1 2", "frame number of 1 or more"},
+      {"frame 2.5 press 1 2", "frame number of 1 or more"},
+      {"frame press 1 2", "frame number of 1 or more"},
+      {"at -1 key E", "seconds of 0 or more"},
+      {"at soon key E", "seconds of 0 or more"},
+      {"at nan key E", "seconds of 0 or more"},
+      {"tick 3 press 1 2", "starts with 'frame N' or 'at SECONDS', not 'tick'"},
+      {"frame 3", "missing action"},
+      {"frame 3 tap 1 2", "unknown action 'tap'"},
+      {"frame 3 press 1", "'press X Y'"},
+      {"frame 3 press 1 2 3", "'press X Y'"},
+      {"frame 3 move x 2", "'move X Y'"},
+      {"frame 3 press inf 2", "'press X Y'"},
+      {"frame 3 release 4", "'release X Y'"},
+      {"frame 3 key", "one key name"},
+      {"frame 3 key E R", "one key name"},
+      {"frame 3 keydown Shift", "unknown key 'Shift'"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("# header\n") + c.text + "\n";
+    try {
+      ParseInputScript(text, "bad.txt");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const InputScriptError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("bad.txt:2: ", 0), 0u) << message;
+      EXPECT_NE(message.find(c.expected), std::string::npos) << c.text << " -> " << message;
+    }
+  }
+}
+
+TEST(InputScriptParse, MissingFileIsNamed) {
+  try {
+    ScriptedInput::FromFile("tests/fixtures/no-such-script.txt");
+    FAIL() << "a missing script was accepted";
+  } catch (const InputScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("tests/fixtures/no-such-script.txt"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace cb
