@@ -1,5 +1,6 @@
 #pragma once
 // The base of everything a scene owns and a handle can name: scene objects and components.
+#include <compare>
 #include <cstdint>
 
 namespace cb {

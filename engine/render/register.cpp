@@ -1,0 +1,18 @@
+#include "engine/render/register.h"
+
+#include "engine/core/reflection.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_shake.h"
+#include "engine/render/virtual_camera.h"
+
+namespace cb {
+
+void RegisterRenderTypes(TypeRegistry& registry) {
+  registry.Add<Camera>();
+  registry.Add<VirtualCamera>();
+  registry.Add<CameraImpulseSource>();
+}
+
+void RegisterRenderAssets(AssetLibrary&) {}
+
+}  // namespace cb
