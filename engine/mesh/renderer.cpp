@@ -1,0 +1,36 @@
+#include "engine/mesh/renderer.h"
+
+namespace cb {
+
+void Renderer::Describe(TypeBuilder<Renderer>& t) {
+  t.Field("mesh", &Renderer::mesh);
+  t.Field("materials", &Renderer::materials);
+  t.Field("castShadows", &Renderer::castShadows);
+  t.Field("receiveShadows", &Renderer::receiveShadows);
+  t.Field("tint", &Renderer::tint);
+}
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>&) {}
+void BodyRenderer::Describe(TypeBuilder<BodyRenderer>&) {}
+
+Material* Renderer::material() const {
+  return materials.empty() ? nullptr : materials.front().get();
+}
+
+void Renderer::SetMaterial(AssetRef<Material> m) {
+  if (materials.empty())
+    materials.push_back(std::move(m));
+  else
+    materials.front() = std::move(m);
+}
+
+Material& Renderer::OwnMaterial() {
+  Material* current = material();
+  if (ownMaterial_ && current == ownMaterial_.get()) return *ownMaterial_;
+  // Either never copied, or the game has put another material in since: copy that one.
+  ownMaterial_ = current ? std::make_shared<Material>(*current) : std::make_shared<Material>();
+  ownMaterial_->SetPath((current ? current->path() : std::string("builtin:default")) + " (instance)");
+  SetMaterial(AssetRef<Material>(ownMaterial_));
+  return *ownMaterial_;
+}
+
+}  // namespace cb
