@@ -72,7 +72,8 @@ std::shared_ptr<Material> ParseMaterialJson(std::string_view text, const std::st
   try {
     doc = Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
-    // nlohmann's byte is one past the offending character.
+    // nlohmann counts bytes from 1 up to the last character it read: the end of the token
+    // it could not take.
     size_t at = e.byte > 0 ? e.byte - 1 : 0;
     std::string what = e.what();
     if (size_t colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
