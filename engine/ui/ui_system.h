@@ -1,0 +1,44 @@
+#pragma once
+// The scene's UI service: walks the canvases in drawing order for hit tests and drawing, and
+// clicks buttons. Each frame, before the components' updates, a press of the primary pointer
+// (from the Input service) clicks the button under it.
+//
+// Drawing order, which is also "topmost": world-space canvases first, then screen-space ones
+// by sorting order (ties: creation order); inside a canvas, depth first in child order, so
+// later siblings lie on top. Hit tests see screen-space canvases only.
+#include "engine/core/asset.h"
+#include "engine/core/ref.h"
+#include "engine/core/service.h"
+#include "engine/math/vector.h"
+#include "engine/ui/font_asset.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace cb {
+
+class UIGraphic;
+class UIButton;
+
+class UISystem : public SceneService {
+ public:
+  explicit UISystem(Scene& scene) : SceneService(scene) {}
+
+  // The font of texts that name none (the app sets the shipped DejaVu Sans).
+  AssetRef<FontAsset> defaultFont;
+
+  // The topmost graphic under a screen point that takes the pointer: active and enabled, a
+  // raycast target, under groups that all block raycasts. Group alpha does not matter: a
+  // screen fading out keeps blocking until its fade ends and clears the flag.
+  UIGraphic* HitTest(Vec2 screen) const;
+  bool IsPointerOverUI(Vec2 screen) const { return HitTest(screen) != nullptr; }
+  // The button a press at this point would click (the hit graphic's nearest button on itself
+  // or above it, when it and its groups are interactable), or nullptr.
+  UIButton* ButtonAt(Vec2 screen) const;
+  // Clicks the button under the point; returns whether one was clicked.
+  bool Press(Vec2 screen);
+
+  void BuildDrawList(UIDrawList& out) const;
+
+  void FrameBegin() override;
+};
+
+}  // namespace cb
