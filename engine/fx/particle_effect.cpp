@@ -1,0 +1,197 @@
+#include "engine/fx/particle_effect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene.h"
+#include "engine/fx/emitter_shape.h"
+
+namespace cb {
+
+const EnumInfo& EnumInfoOf(SimulationSpace) {
+  static const EnumInfo info{"SimulationSpace", {{"Local", 0}, {"World", 1}}};
+  return info;
+}
+
+const EnumInfo& EnumInfoOf(EmitterShape) {
+  static const EnumInfo info{"EmitterShape", {{"Sphere", 0}, {"Hemisphere", 1}, {"Cone", 2}}};
+  return info;
+}
+
+void ParticleBurst::Describe(TypeBuilder<ParticleBurst>& t) {
+  t.Field("time", &ParticleBurst::time);
+  t.Field("count", &ParticleBurst::count);
+}
+
+void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
+  t.Field("duration", &ParticleEffect::duration);
+  t.Field("loop", &ParticleEffect::loop);
+  t.Field("playOnStart", &ParticleEffect::playOnStart);
+  t.Field("startLifetime", &ParticleEffect::startLifetime);
+  t.Field("startSpeed", &ParticleEffect::startSpeed);
+  t.Field("startSize", &ParticleEffect::startSize);
+  t.Field("startColor", &ParticleEffect::startColor);
+  t.Field("endAlpha", &ParticleEffect::endAlpha);
+  t.Field("endSizeScale", &ParticleEffect::endSizeScale);
+  t.Field("gravityScale", &ParticleEffect::gravityScale);
+  t.Field("drag", &ParticleEffect::drag);
+  t.Field("simulationSpace", &ParticleEffect::simulationSpace);
+  t.Field("shape", &ParticleEffect::shape);
+  t.Field("shapeRadius", &ParticleEffect::shapeRadius);
+  t.Field("coneAngle", &ParticleEffect::coneAngle);
+  t.Field("rateOverTime", &ParticleEffect::rateOverTime);
+  t.Field("bursts", &ParticleEffect::bursts);
+  t.Field("maxParticles", &ParticleEffect::maxParticles);
+  t.Field("additive", &ParticleEffect::additive);
+  t.Field("destroyWhenDone", &ParticleEffect::destroyWhenDone);
+  t.Operation("Play", &ParticleEffect::PlayOp);
+  t.Operation("Stop", &ParticleEffect::StopOp);
+  t.Operation("Clear", &ParticleEffect::ClearOp);
+}
+
+template <class F>
+void ParticleEffect::ForSelfAndChildren(bool withChildren, F f) {
+  if (!withChildren) {
+    f(*this);
+    return;
+  }
+  // Self first, then the effects below in depth-first order.
+  for (ParticleEffect* e : GetComponentsInChildren<ParticleEffect>()) f(*e);
+}
+
+void ParticleEffect::Play(bool withChildren) {
+  ForSelfAndChildren(withChildren, [](ParticleEffect& e) { e.PlaySelf(); });
+}
+
+void ParticleEffect::Stop(bool withChildren, StopBehavior behavior) {
+  ForSelfAndChildren(withChildren, [behavior](ParticleEffect& e) { e.StopSelf(behavior); });
+}
+
+void ParticleEffect::Clear(bool withChildren) {
+  ForSelfAndChildren(withChildren, [](ParticleEffect& e) { e.particles_.clear(); });
+}
+
+void ParticleEffect::PlaySelf() {
+  // A cycle in progress goes on; one that has ended starts again beside its dying particles.
+  if (emitting_ || destroyed()) return;
+  playing_ = emitting_ = everPlayed_ = true;
+  cycleTime_ = 0;
+  emittedByRate_ = 0;
+  nextBurst_ = 0;
+  sortedBursts_ = bursts;
+  std::stable_sort(sortedBursts_.begin(), sortedBursts_.end(),
+                   [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+}
+
+void ParticleEffect::StopSelf(StopBehavior behavior) {
+  playing_ = emitting_ = false;
+  if (behavior == StopBehavior::StopEmittingAndClear) particles_.clear();
+}
+
+void ParticleEffect::Start() {
+  if (playOnStart) PlaySelf();
+}
+
+void ParticleEffect::OnEnable() {
+  // Re-activation replays like the first start; the first start itself is Start's.
+  if (started() && playOnStart) PlaySelf();
+}
+
+void ParticleEffect::OnDisable() {
+  // An inactive effect shows nothing and keeps nothing to resume.
+  StopSelf(StopBehavior::StopEmittingAndClear);
+}
+
+void ParticleEffect::LateUpdate() { Simulate(scene().time().deltaTime()); }
+
+Vec3 ParticleEffect::ParticleWorldPosition(const Particle& p) const {
+  return simulationSpace == SimulationSpace::World ? p.position : transform().TransformPoint(p.position);
+}
+
+void ParticleEffect::Simulate(float dt) {
+  constexpr float kStandardGravity = 9.81f;
+  Vec3 gravity = Vec3::Down() * (kStandardGravity * gravityScale);
+  if (simulationSpace == SimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+  const float keep = std::fmax(0.0f, 1 - drag * dt);
+
+  // Age and move what is out; emission follows, so a new particle starts its life at age 0.
+  std::erase_if(particles_, [&](Particle& p) {
+    p.age += dt;
+    if (p.age >= p.lifetime) return true;
+    p.velocity = (p.velocity + gravity * dt) * keep;
+    p.position += p.velocity * dt;
+    float t = p.age / p.lifetime;
+    p.size = p.startSize * (1 + (endSizeScale - 1) * t);
+    p.color = p.startColor;
+    p.color.a = p.startColor.a * (1 + (endAlpha - 1) * t);
+    return false;
+  });
+
+  if (emitting_) {
+    // A cycle shorter than this guard would make a looping effect spin on one frame.
+    const double cycle = std::max(duration, 0.01f);
+    double to = cycleTime_ + dt;
+    for (;;) {
+      const double segmentEnd = std::min(to, cycle);
+      const bool cycleEnds = to >= cycle;
+      // Bursts due in [start of this step, end]; one timed at the cycle's end counts as due when
+      // the cycle ends.
+      while (nextBurst_ < sortedBursts_.size() &&
+             (sortedBursts_[nextBurst_].time < segmentEnd || cycleEnds))
+        Emit(sortedBursts_[nextBurst_++].count);
+      // The rate as a running total, so frame length cannot change how many come out.
+      const double owed = std::floor(rateOverTime * segmentEnd + 1e-6) - emittedByRate_;
+      if (owed > 0) {
+        Emit(static_cast<int>(owed));
+        emittedByRate_ += owed;
+      }
+      if (!cycleEnds) {
+        cycleTime_ = to;
+        break;
+      }
+      if (!loop) {
+        emitting_ = false;
+        cycleTime_ = cycle;
+        break;
+      }
+      to -= cycle;
+      cycleTime_ = 0;
+      emittedByRate_ = 0;
+      nextBurst_ = 0;
+    }
+  }
+
+  if (!emitting_ && particles_.empty()) {
+    playing_ = false;
+    if (destroyWhenDone && everPlayed_ && !AnyEffectBelowAlive()) scene().Destroy(&sceneObject());
+  }
+}
+
+bool ParticleEffect::AnyEffectBelowAlive() const {
+  for (ParticleEffect* e : GetComponentsInChildren<ParticleEffect>())
+    if (e != this && (e->emitting_ || !e->particles_.empty())) return true;
+  return false;
+}
+
+void ParticleEffect::Emit(int count) {
+  Random& random = scene().random();
+  const bool world = simulationSpace == SimulationSpace::World;
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    Particle p;
+    p.lifetime = std::fmax(1e-3f, random.Range(startLifetime.x, startLifetime.y));
+    float speed = random.Range(startSpeed.x, startSpeed.y);
+    p.startSize = p.size = random.Range(startSize.x, startSize.y);
+    p.startColor = p.color = startColor;
+    EmitterSample s = SampleEmitter(shape, shapeRadius, coneAngle, random);
+    if (world) {
+      p.position = transform().TransformPoint(s.position);
+      p.velocity = transform().TransformDirection(s.direction) * speed;
+    } else {
+      p.position = s.position;
+      p.velocity = s.direction * speed;
+    }
+    particles_.push_back(p);
+  }
+}
+
+}  // namespace cb
