@@ -286,6 +286,14 @@ void Scene::EndConstruction() {
   assert(!construction_.empty() && "EndConstruction without BeginConstruction");
   Batch batch = std::move(construction_.back());
   construction_.pop_back();
+  if (!construction_.empty()) {
+    // A nested batch (a template cloned while a file loads) wakes with the outer one, once
+    // the outer tree is whole, and goes with it if the outer batch is aborted.
+    Batch& outer = construction_.back();
+    outer.objects.insert(outer.objects.end(), batch.objects.begin(), batch.objects.end());
+    outer.components.insert(outer.components.end(), batch.components.begin(), batch.components.end());
+    return;
+  }
   if (dormant_) return;
   for (Component* c : batch.components) c->inConstruction_ = false;
   ActivateComponents(batch.components);

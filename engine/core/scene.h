@@ -79,7 +79,8 @@ class Scene {
 
   // Construction batches -------------------------------------------------------------------
   // Loading and cloning build a whole tree first, set its fields, then run Created/OnEnable
-  // for all of it. Batches nest. Abort destroys what the batch made, with no callbacks.
+  // for all of it. Batches nest: an inner batch wakes (or is aborted) with the outermost one.
+  // Abort destroys what the batch made, with no callbacks.
   void BeginConstruction();
   void EndConstruction();
   void AbortConstruction();

@@ -1,0 +1,27 @@
+#include "engine/scene/scene_loader.h"
+
+namespace cb {
+namespace {
+
+std::string Format(const SceneError::Where& w, const std::string& problem) {
+  std::string s = w.file.empty() ? std::string("<scene text>") : w.file;
+  if (w.line > 0) s += ":" + std::to_string(w.line) + ":" + std::to_string(w.column);
+  s += ": ";
+  if (!w.objectPath.empty()) s += "object \"" + w.objectPath + "\": ";
+  if (!w.component.empty()) s += "component \"" + w.component + "\": ";
+  // Outside a component the name is one of the object's own keys ("layer", "template").
+  if (!w.field.empty()) s += (w.component.empty() ? "key \"" : "field \"") + w.field + "\": ";
+  s += problem;
+  // One line: a message that spans lines breaks log greps and test expectations.
+  for (char& c : s)
+    if (c == '\n' || c == '\r') c = ' ';
+  return s;
+}
+
+}  // namespace
+
+SceneError::SceneError(Where where, std::string problem)
+    : std::runtime_error(Format(where, problem)), where_(std::move(where)),
+      problem_(std::move(problem)) {}
+
+}  // namespace cb

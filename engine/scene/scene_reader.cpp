@@ -1,0 +1,325 @@
+#include "engine/scene/scene_reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/template_asset.h"
+
+namespace cb::scene_detail {
+namespace {
+
+// Deeper files are refused before any recursive reader sees them: real scenes nest a dozen
+// levels, and the limit keeps a hostile file from exhausting the stack.
+constexpr int kMaxJsonDepth = 128;
+
+struct StopParse {
+  std::string problem;
+};
+
+bool IsOneOf(const std::string& key, std::initializer_list<const char*> allowed) {
+  for (const char* a : allowed)
+    if (key == a) return true;
+  return false;
+}
+
+std::vector<std::string> Names(std::initializer_list<const char*> list) {
+  return std::vector<std::string>(list.begin(), list.end());
+}
+
+}  // namespace
+
+Json ParseJson(const std::string& text, const std::string& file) {
+  // nlohmann keeps the last of two equal keys; a designer who pastes a block twice would
+  // never learn which one counts, so a repeated key is an error.
+  std::vector<std::set<std::string>> openObjects;
+  auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if (depth > kMaxJsonDepth)
+      throw StopParse{"nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+    switch (event) {
+      case Json::parse_event_t::object_start: openObjects.emplace_back(); break;
+      case Json::parse_event_t::object_end:
+        if (!openObjects.empty()) openObjects.pop_back();
+        break;
+      case Json::parse_event_t::key: {
+        const std::string& k = parsed.get_ref<const std::string&>();
+        if (!openObjects.empty() && !openObjects.back().insert(k).second)
+          throw StopParse{"the key \"" + k + "\" appears twice in one object; keep one"};
+        break;
+      }
+      default: break;
+    }
+    return true;
+  };
+  try {
+    return Json::parse(text, watch, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+  } catch (const StopParse& stop) {
+    throw SceneError({.file = file}, stop.problem);
+  } catch (const Json::parse_error& e) {
+    // what(): "[json.exception.parse_error.101] parse error at line 3, column 14: <detail>"
+    SceneError::Where where{.file = file};
+    std::string what = e.what();
+    std::string detail = what;
+    size_t at = what.find(" at line ");
+    if (at != std::string::npos &&
+        std::sscanf(what.c_str() + at, " at line %d, column %d", &where.line, &where.column) == 2) {
+      size_t colon = what.find(": ", at);
+      if (colon != std::string::npos) detail = what.substr(colon + 2);
+    } else if (size_t bracket = what.find("] "); bracket != std::string::npos) {
+      detail = what.substr(bracket + 2);
+    }
+    throw SceneError(where, "JSON syntax: " + detail);
+  } catch (const Json::exception& e) {
+    // Not a syntax error but still the parser's: a number beyond the double range (1e400).
+    std::string what = e.what();
+    size_t bracket = what.find("] ");
+    throw SceneError({.file = file}, "JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
+  }
+}
+
+std::string ReadFileText(const std::string& resolvedPath, const std::string& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(resolvedPath, ec))
+    throw SceneError({.file = file}, "no such file (looked at " + resolvedPath +
+                                         "; asset paths are relative to the assets folder)");
+  std::ifstream in(resolvedPath, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) throw SceneError({.file = file}, "cannot read the file");
+  return text.str();
+}
+
+std::string NormalAssetPath(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
+std::string NameList(const std::vector<std::string>& names, size_t max) {
+  if (names.empty()) return "none";
+  std::string out;
+  for (size_t i = 0; i < names.size() && i < max; ++i) out += (i ? ", " : "") + names[i];
+  if (names.size() > max) out += ", ...";
+  return out;
+}
+
+std::string Closest(const std::string& name, const std::vector<std::string>& candidates) {
+  // Edit distance, case-insensitive; a typo is a third of the name away, plus one.
+  auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  std::string best;
+  size_t bestDistance = name.size() / 3 + 2;
+  if (name.size() > 64) return best;
+  for (const std::string& cand : candidates) {
+    if (cand.size() > 64) continue;
+    std::vector<size_t> row(cand.size() + 1);
+    for (size_t j = 0; j <= cand.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= name.size(); ++i) {
+      size_t diag = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= cand.size(); ++j) {
+        size_t up = row[j];
+        size_t cost = lower(name[i - 1]) == lower(cand[j - 1]) ? 0 : 1;
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + cost});
+        diag = up;
+      }
+    }
+    if (row[cand.size()] < bestDistance) {
+      bestDistance = row[cand.size()];
+      best = cand;
+    }
+  }
+  return best;
+}
+
+std::string Describe(const Json& j) {
+  std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+// The reader -------------------------------------------------------------------------------
+
+SceneReader::SceneReader(Scene& scene, const TypeRegistry& registry, std::string file)
+    : scene_(scene), registry_(registry), file_(std::move(file)) {}
+
+SceneReader::Where SceneReader::At(const std::string& objectPath, const std::string& component,
+                                   const std::string& field) const {
+  return Where{.file = file_, .objectPath = objectPath, .component = component, .field = field};
+}
+
+void SceneReader::Fail(const Where& where, const std::string& problem) const {
+  throw SceneError(where, problem);
+}
+
+void SceneReader::ReadScene(const Json& doc) {
+  if (!doc.is_object()) Fail(At(""), "a scene file is a JSON object {\"objects\": [...]}");
+  for (auto& [key, value] : doc.items())
+    if (key != "objects")
+      Fail(At("", "", key), "unknown top-level key; a scene file has only \"objects\"" +
+                                std::string(doc.contains("root") ? " (\"root\" is for template files)" : ""));
+  auto objects = doc.find("objects");
+  if (objects == doc.end()) Fail(At(""), "a scene file needs \"objects\": [...]");
+  if (!objects->is_array()) Fail(At("", "", "objects"), "must be a list of objects");
+  for (size_t i = 0; i < objects->size(); ++i)
+    ReadObject((*objects)[i], nullptr, "objects[" + std::to_string(i) + "]");
+  for (const PendingComponent& p : pending_) ApplyFields(p);
+}
+
+SceneObject& SceneReader::ReadTemplate(const Json& doc) {
+  if (!doc.is_object()) Fail(At(""), "a template file is a JSON object {\"root\": {...}}");
+  for (auto& [key, value] : doc.items())
+    if (key != "root")
+      Fail(At("", "", key), "unknown top-level key; a template file has only \"root\"" +
+                                std::string(doc.contains("objects") ? " (\"objects\" is for scene files)" : ""));
+  auto root = doc.find("root");
+  if (root == doc.end()) Fail(At(""), "a template file needs \"root\": {...}");
+  SceneObject& o = ReadObject(*root, nullptr, "root");
+  for (const PendingComponent& p : pending_) ApplyFields(p);
+  return o;
+}
+
+// `label` names the object in messages until its own name is known ("objects[2]").
+SceneObject& SceneReader::ReadObject(const Json& j, SceneObject* parent, const std::string& label) {
+  if (!j.is_object()) Fail(At(label), "an object is a JSON object {...}; got " + Describe(j));
+  std::string parentPath;
+  if (parent) parentPath = label.substr(0, label.rfind('/'));
+  if (j.contains("template")) return ReadTemplateInstance(j, parent, label);
+
+  auto name = j.find("name");
+  if (name == j.end() || !name->is_string())
+    Fail(At(label, "", "name"), "every object needs a \"name\" string");
+  const std::string& n = name->get_ref<const std::string&>();
+  const std::string path = parent ? parentPath + "/" + n : n;
+  for (auto& [key, value] : j.items())
+    if (!IsOneOf(key, {"name", "tag", "layer", "active", "id", "position", "rotation", "scale",
+                       "components", "children"})) {
+      std::string near = Closest(key, Names({"name", "tag", "layer", "active", "id", "position",
+                                             "rotation", "scale", "components", "children",
+                                             "template"}));
+      Fail(At(path, "", key), "unknown object key" + (near.empty() ? "" : "; did you mean \"" + near + "\"?"));
+    }
+
+  SceneObject& o = scene_.CreateObject(n, parent);
+  ReadObjectKeys(j, o, path);
+  if (auto comps = j.find("components"); comps != j.end()) {
+    if (!comps->is_array()) Fail(At(path, "", "components"), "must be a list of components");
+    for (size_t i = 0; i < comps->size(); ++i) ReadComponent((*comps)[i], o, path, i);
+  }
+  if (auto children = j.find("children"); children != j.end()) {
+    if (!children->is_array()) Fail(At(path, "", "children"), "must be a list of objects");
+    for (size_t i = 0; i < children->size(); ++i)
+      ReadObject((*children)[i], &o, path + "/children[" + std::to_string(i) + "]");
+  }
+  return o;
+}
+
+SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* parent,
+                                               const std::string& label) {
+  const std::string parentPath = parent ? label.substr(0, label.rfind('/')) : "";
+  const Json& t = j["template"];
+  std::string shownPath = label;
+  if (auto name = j.find("name"); name != j.end() && name->is_string())
+    shownPath = (parent ? parentPath + "/" : "") + name->get<std::string>();
+  if (!t.is_string()) Fail(At(shownPath, "", "template"), "must be the template's asset path");
+  for (auto& [key, value] : j.items())
+    if (!IsOneOf(key, {"template", "name", "tag", "layer", "active", "id", "position", "rotation",
+                       "scale"}))
+      Fail(At(shownPath, "", key),
+           "a template instance takes only name, tag, layer, active, id and pose keys; "
+           "change components and children in the template file");
+  Where where = At(shownPath, "", "template");
+  std::shared_ptr<Asset> asset = LoadAsset(TemplateAsset::kAssetType, t.get<std::string>(), where);
+  auto* tmpl = dynamic_cast<TemplateAsset*>(asset.get());
+  if (!tmpl) Fail(where, "the \"template\" asset loader returned something that is not a template");
+
+  SceneObject& o = scene_.Instantiate(*tmpl, parent);
+  if (auto name = j.find("name"); name != j.end()) {
+    if (!name->is_string()) Fail(At(shownPath, "", "name"), "must be a string");
+    o.SetName(name->get<std::string>());
+  }
+  ReadObjectKeys(j, o, (parent ? parentPath + "/" : "") + o.name());
+  return o;
+}
+
+void SceneReader::ReadObjectKeys(const Json& j, SceneObject& o, const std::string& path) {
+  if (auto tag = j.find("tag"); tag != j.end()) {
+    if (!tag->is_string()) Fail(At(path, "", "tag"), "must be a string");
+    o.SetTag(tag->get<std::string>());
+  }
+  if (auto layer = j.find("layer"); layer != j.end()) {
+    Where w = At(path, "", "layer");
+    int32_t l = ReadInt(*layer, w, "a layer");
+    if (l < 0 || l >= kLayerCount) Fail(w, "a layer is 0..31; got " + std::to_string(l));
+    o.SetLayer(l);
+  }
+  if (auto active = j.find("active"); active != j.end()) {
+    if (!active->is_boolean()) Fail(At(path, "", "active"), "must be true or false");
+    o.SetActive(active->get<bool>());
+  }
+  if (auto pos = j.find("position"); pos != j.end()) {
+    Where w = At(path, "", "position");
+    o.transform().SetLocalPosition(ReadVec3(*pos, w));
+  }
+  if (auto rot = j.find("rotation"); rot != j.end()) {
+    Where w = At(path, "", "rotation");
+    o.transform().SetLocalRotation(ReadRotation(*rot, w));
+  }
+  if (auto scale = j.find("scale"); scale != j.end()) {
+    Where w = At(path, "", "scale");
+    o.transform().SetLocalScale(ReadVec3(*scale, w));
+  }
+  if (auto id = j.find("id"); id != j.end()) {
+    if (!id->is_string() || id->get_ref<const std::string&>().empty())
+      Fail(At(path, "", "id"), "must be a non-empty string (refer to it as \"@id\")");
+    const std::string& s = id->get_ref<const std::string&>();
+    if (s[0] == '@') Fail(At(path, "", "id"), "write the id without \"@\"; references add it");
+    if (auto seen = idPaths_.find(s); seen != idPaths_.end())
+      Fail(At(path, "", "id"), "the id \"" + s + "\" is already taken by object \"" + seen->second +
+                                   "\"; ids are unique per file");
+    ids_[s] = &o;
+    idPaths_[s] = path;
+  }
+}
+
+void SceneReader::ReadComponent(const Json& j, SceneObject& o, const std::string& path,
+                                size_t index) {
+  const std::string label = "components[" + std::to_string(index) + "]";
+  if (!j.is_object()) Fail(At(path, "", label), "a component is {\"type\": ..., \"fields\": {...}}");
+  auto type = j.find("type");
+  if (type == j.end() || !type->is_string())
+    Fail(At(path, "", label), "a component needs a \"type\" string");
+  const std::string& typeName = type->get_ref<const std::string&>();
+  for (auto& [key, value] : j.items())
+    if (!IsOneOf(key, {"type", "enabled", "fields"}))
+      Fail(At(path, typeName, key), "unknown component key; a component has type, enabled and fields");
+  const TypeInfo* info = registry_.Find(typeName);
+  if (!info) {
+    std::vector<std::string> known;
+    for (const TypeInfo* t : registry_.types()) known.push_back(t->name);
+    std::string near = Closest(typeName, known);
+    Fail(At(path, typeName),
+         "unknown component type" + (near.empty() ? "" : "; did you mean \"" + near + "\"?") +
+             " (a type must be registered, e.g. by Register<Folder>Types)");
+  }
+  if (!info->isComponent || !info->create)
+    Fail(At(path, typeName), "this type cannot be placed in a scene (abstract or not a component)");
+  Component& c = o.AddComponent(*info);
+  if (auto enabled = j.find("enabled"); enabled != j.end()) {
+    if (!enabled->is_boolean()) Fail(At(path, typeName, "enabled"), "must be true or false");
+    c.SetEnabled(enabled->get<bool>());
+  }
+  if (auto fields = j.find("fields"); fields != j.end()) {
+    if (!fields->is_object())
+      Fail(At(path, typeName, "fields"), "must be an object of field names and values");
+    pending_.push_back({&c, &*fields, path});
+  }
+}
+
+void SceneReader::ApplyFields(const PendingComponent& p) {
+  const TypeInfo& type = p.component->type();
+  Where where = At(p.objectPath, type.name);
+  ReadRecord(type, *p.fields, TypeInfo::OwnerOf(*p.component), where);
+}
+
+}  // namespace cb::scene_detail

@@ -1,0 +1,81 @@
+#pragma once
+// Internal to engine/scene: reads one parsed scene or template file into a scene.
+// Keeps nlohmann/json out of the public headers.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/scene.h"
+#include "engine/scene/scene_loader.h"
+
+namespace cb::scene_detail {
+
+using Json = nlohmann::json;
+
+// Parses `text`; JSON syntax, duplicate keys and absurd nesting are SceneErrors naming the
+// file (and the line and column where the parser gives them).
+Json ParseJson(const std::string& text, const std::string& file);
+// Reads a whole file into a string; a missing file is a SceneError naming it.
+std::string ReadFileText(const std::string& resolvedPath, const std::string& file);
+// An asset path as the library caches it: "templates/./a.json" and "templates/a.json" are
+// one asset, so a template cannot dodge the self-inclusion check by respelling its path.
+std::string NormalAssetPath(const std::string& path);
+
+class SceneReader {
+ public:
+  SceneReader(Scene& scene, const TypeRegistry& registry, std::string file);
+
+  // Inside a construction batch the caller has opened: {"objects": [...]}.
+  void ReadScene(const Json& doc);
+  // Inside a construction batch: {"root": {...}}; returns the root.
+  SceneObject& ReadTemplate(const Json& doc);
+
+ private:
+  using Where = SceneError::Where;
+  struct PendingComponent {
+    Component* component;
+    const Json* fields;
+    std::string objectPath;
+  };
+
+  SceneObject& ReadObject(const Json& j, SceneObject* parent, const std::string& parentPath);
+  SceneObject& ReadTemplateInstance(const Json& j, SceneObject* parent, const std::string& path);
+  void ReadObjectKeys(const Json& j, SceneObject& o, const std::string& path);
+  void ReadComponent(const Json& j, SceneObject& o, const std::string& path, size_t index);
+  void ApplyFields(const PendingComponent& p);
+
+  // Field values, by the declared kind (value_reader.cpp).
+  void ReadValue(const ValueType& type, const Json& j, void* dst, Where& where);
+  void ReadRecord(const TypeInfo& type, const Json& j, void* owner, Where& where);
+  float ReadFloat(const Json& j, Where& where, const char* what);
+  int32_t ReadInt(const Json& j, Where& where, const char* what);
+  Vec3 ReadVec3(const Json& j, Where& where);
+  Quat ReadRotation(const Json& j, Where& where);
+  Color ReadColor(const Json& j, Where& where);
+  // "@id" or null (nullptr).
+  SceneObject* ReadObjectRef(const Json& j, Where& where);
+  void ReadBinding(const Json& j, OperationBinding& out, Where& where);
+  std::shared_ptr<Asset> LoadAsset(const std::string& type, const std::string& path, Where& where);
+
+  Where At(const std::string& objectPath, const std::string& component = {},
+           const std::string& field = {}) const;
+  [[noreturn]] void Fail(const Where& where, const std::string& problem) const;
+
+  Scene& scene_;
+  const TypeRegistry& registry_;
+  std::string file_;
+  std::map<std::string, SceneObject*> ids_;  // "id" -> object, per file
+  std::map<std::string, std::string> idPaths_;  // "id" -> the object path that declared it
+  std::vector<PendingComponent> pending_;     // in creation order
+};
+
+// Lists names for a message: `a, b, c` (at most `max`, then "...").
+std::string NameList(const std::vector<std::string>& names, size_t max = 12);
+// The candidate closest to `name` by edit distance, when it is a plausible typo; else "".
+std::string Closest(const std::string& name, const std::vector<std::string>& candidates);
+// Text for a JSON value in a message, shortened.
+std::string Describe(const Json& j);
+
+}  // namespace cb::scene_detail
