@@ -1,0 +1,132 @@
+#include "engine/app/app_config.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <string_view>
+
+namespace cb {
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) { throw UsageError(message); }
+
+long long ParseCount(const std::string& option, const std::string& text) {
+  long long v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < 0)
+    Fail(option + " takes a whole number of 0 or more, not '" + text + "'");
+  return v;
+}
+
+uint64_t ParseSeed(const std::string& text) {
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size())
+    Fail("--seed takes a whole number from 0 to 18446744073709551615, not '" + text + "'");
+  return v;
+}
+
+double ParseSeconds(const std::string& option, const std::string& text, bool zeroAllowed) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  const bool ok = ec == std::errc() && end == text.data() + text.size() && std::isfinite(v) &&
+                  (zeroAllowed ? v >= 0 : v > 0);
+  if (!ok)
+    Fail(option + " takes a number of seconds " + (zeroAllowed ? "of 0 or more" : "above 0") + ", not '" +
+         text + "'");
+  return v;
+}
+
+std::filesystem::path ParsePath(const std::string& option, const std::string& text) {
+  if (text.empty()) Fail(option + " takes a path, not an empty text");
+  return text;
+}
+
+}  // namespace
+
+AppConfig ParseAppConfig(const std::vector<std::string>& args) {
+  static const std::set<std::string, std::less<>> kSwitches = {"--headless", "--help", "-h", "--version"};
+  static const std::set<std::string, std::less<>> kValued = {
+      "--scene", "--frames", "--seconds", "--seed", "--fixed-dt", "--save-dir", "--input", "--dump-scene"};
+
+  AppConfig config;
+  std::set<std::string> seen;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string option = args[i];
+    std::optional<std::string> value;
+    if (option.rfind("--", 0) == 0) {
+      if (size_t eq = option.find('='); eq != std::string::npos) {
+        value = option.substr(eq + 1);
+        option = option.substr(0, eq);
+      }
+    }
+    const bool isSwitch = kSwitches.count(option) != 0;
+    if (!isSwitch && kValued.count(option) == 0) {
+      if (!option.empty() && option[0] == '-') Fail("unknown option '" + option + "'");
+      Fail("unexpected argument '" + option + "' (options start with --)");
+    }
+    const std::string name = option == "-h" ? "--help" : option;
+    if (!seen.insert(name).second) Fail(name + " is given twice; give it once");
+
+    if (isSwitch) {
+      if (value) Fail(name + " takes no value");
+      if (name == "--headless") config.headless = true;
+      if (name == "--help") config.help = true;
+      if (name == "--version") config.version = true;
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) Fail(name + " needs a value");
+      value = args[++i];
+    }
+    if (name == "--scene") config.scene = ParsePath(name, *value);
+    if (name == "--frames") config.frames = ParseCount(name, *value);
+    if (name == "--seconds") config.seconds = ParseSeconds(name, *value, true);
+    if (name == "--seed") config.seed = ParseSeed(*value);
+    if (name == "--fixed-dt") {
+      const double dt = ParseSeconds(name, *value, false);
+      // The frame time is a float in the scene's clock; a value that rounds to 0 would
+      // freeze the run.
+      if (static_cast<float>(dt) <= 0) Fail("--fixed-dt " + *value + " is too small to be a frame time");
+      config.fixedDt = static_cast<float>(dt);
+    }
+    if (name == "--save-dir") config.saveDir = ParsePath(name, *value);
+    if (name == "--input") config.input = ParsePath(name, *value);
+    if (name == "--dump-scene") config.dumpScene = ParsePath(name, *value);
+  }
+  if (config.frames && config.seconds)
+    Fail("--frames and --seconds both set the length of the run; give only one");
+  return config;
+}
+
+AppConfig ParseAppConfig(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseAppConfig(args);
+}
+
+std::string UsageText() {
+  return R"(Usage: cagebreak [options]
+
+Plays Cagebreak. Without --scene the shipped scene (assets/scenes/main.json) is played.
+
+  --headless          no window and a silent sound device, at a fixed frame time
+  --scene PATH        scene file to play
+  --frames N          stop after N frames
+  --seconds S         stop after S seconds of run time (frames x frame time)
+  --seed N            seed of the scene's random numbers (default 1)
+  --fixed-dt DT       frame time of a headless run in seconds (default 1/60)
+  --save-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/cagebreak,
+                      else ~/.local/share/cagebreak)
+  --input FILE        scripted pointer and key input (docs/input-script.md)
+  --dump-scene FILE   write the scene tree as JSON when the run ends
+  --help              show this text
+  --version           show the version
+
+--frames and --seconds exclude each other; without either the game runs until it is closed
+(SIGINT and SIGTERM quit cleanly and save). The same seed and options give the same run.
+Exit codes: 0 done, 1 a file or folder the run needs is missing or bad, 2 a bad command line.
+)";
+}
+
+}  // namespace cb

@@ -1,0 +1,41 @@
+#pragma once
+// The command line of `cagebreak`, read into one plain record. Parsing does not touch the
+// disk: paths are checked when the run opens them.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cb {
+
+struct AppConfig {
+  bool headless = false;
+  std::optional<std::filesystem::path> scene;  // absent: the shipped scenes/main.json
+  // At most one of the two; neither: run until quit (a signal, later the window closing).
+  std::optional<long long> frames;
+  std::optional<double> seconds;  // run time, see docs/input-script.md "Timing"
+  uint64_t seed = 1;
+  float fixedDt = 1.0f / 60.0f;  // seconds per frame
+  std::optional<std::filesystem::path> saveDir;
+  std::optional<std::filesystem::path> input;
+  std::optional<std::filesystem::path> dumpScene;
+  bool help = false;
+  bool version = false;
+};
+
+// A command line that cannot be run; what() is one line naming the option and the fix.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// `args` without the program name. Options take their value as the next argument or after
+// '=' (--seed 7, --seed=7). Throws UsageError.
+AppConfig ParseAppConfig(const std::vector<std::string>& args);
+AppConfig ParseAppConfig(int argc, const char* const* argv);
+
+// The --help text.
+std::string UsageText();
+
+}  // namespace cb

@@ -1,0 +1,59 @@
+#pragma once
+// The whole run of the game, from the command line to the exit code:
+//
+//   int main(int argc, char** argv) {
+//     cb::AppHooks hooks;
+//     hooks.registerTypes = [](cb::TypeRegistry& r) { cb::RegisterPhysicsTypes(r); ... };
+//     hooks.registerAssets = [](cb::AssetLibrary& a, const cb::TypeRegistry& r) { ... };
+//     return cb::RunApp(argc, argv, hooks);
+//   }
+//
+// A run: find the assets, open the preference store, read the input script, register types
+// and asset loaders, load the scene, run frames (main_loop.h) until the limit or a quit
+// request, then quit: the components' quit callbacks (Scene::Quit), the store's save, and the
+// scene dump when asked for.
+//
+// Exit codes: 0 done; 1 something the run needs is missing or bad (scene file, asset, input
+// script, save folder, dump file), reported in one line naming what and where; 2 a bad
+// command line. An error inside a frame also exits 1, without the quit callbacks or the save:
+// a half-run frame's state is not worth keeping over the last good save.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+
+#include "engine/app/app_config.h"
+#include "engine/store/save_folder.h"
+
+namespace cb {
+
+class AssetLibrary;
+class Clock;
+class Scene;
+class TypeRegistry;
+
+struct AppHooks {
+  // Component types scene files may name: each engine folder's Register<Folder>Types, then
+  // the game's.
+  std::function<void(TypeRegistry&)> registerTypes;
+  // Asset loaders by asset type name: each engine folder's Register<Folder>Assets, then the
+  // game's. Runs after registerTypes (template loading needs the types).
+  std::function<void(AssetLibrary&, const TypeRegistry&)> registerAssets;
+  // After the scene file is loaded, before the first frame: tests and tools add objects in code.
+  std::function<void(Scene&)> sceneLoaded;
+};
+
+// Parses argv and runs; returns the exit code.
+int RunApp(int argc, const char* const* argv, const AppHooks& hooks);
+
+// What RunApp reads from the process, given as values so tests can run a game in-process.
+struct RunEnvironment {
+  std::filesystem::path assetRoot;
+  SaveFolderEnvironment saveFolder;  // XDG_DATA_HOME and HOME
+  const Clock* clock = nullptr;      // nullptr: the system clock
+  std::ostream* errors = nullptr;    // nullptr: std::cerr
+};
+
+// One run of a parsed command line (help and version already handled); returns the exit code.
+int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment& environment);
+
+}  // namespace cb

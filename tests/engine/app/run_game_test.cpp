@@ -1,0 +1,143 @@
+// A whole run in-process: the store is there before the scene loads, the quit callbacks run
+// before the save, and every error a player or designer can cause ends the run with one line
+// naming what and where.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/prefs_service.h"
+#include "engine/app/run_app.h"
+#include "engine/app/asset_root.h"
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "engine/store/clock.h"
+#include "engine/store/prefs_store.h"
+#include "tests/engine/store/temp_folder.h"
+
+namespace cb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts runs from the store when it starts; at quit writes the frame count and its note.
+class QuitSaver : public Component {
+  CB_COMPONENT(QuitSaver, Component)
+ public:
+  std::string note;
+  void Start() override {
+    PrefsStore& store = scene().Service<PrefsService>().store();
+    store.SetInt("runs", store.GetInt("runs") + 1);
+  }
+  void OnApplicationQuit() override {
+    PrefsStore& store = scene().Service<PrefsService>().store();
+    store.SetInt("quitFrame", static_cast<int32_t>(scene().time().frameCount()));
+    store.SetString("note", note);
+  }
+};
+void QuitSaver::Describe(TypeBuilder<QuitSaver>& t) { t.Field("note", &QuitSaver::note); }
+
+struct RunGameFixture : ::testing::Test {
+  testing::TempFolder temp;
+  FixedClock clock{Instant{std::chrono::seconds(1700000000)}};
+  std::ostringstream errors;
+
+  AppConfig Config(const char* scene) {
+    AppConfig c;
+    c.headless = true;
+    c.scene = scene;
+    c.frames = 5;
+    c.saveDir = temp.path() / "saves";
+    return c;
+  }
+  int Run(const AppConfig& config) {
+    AppHooks hooks;
+    hooks.registerTypes = [](TypeRegistry& r) { r.Add<QuitSaver>(); };
+    RunEnvironment env;
+    env.assetRoot = fs::path(CAGEBREAK_SOURCE_DIR) / "assets";
+    env.clock = &clock;
+    env.errors = &errors;
+    return RunGame(config, hooks, env);
+  }
+};
+
+TEST_F(RunGameFixture, QuitCallbacksRunBeforeTheSaveAndTheStoreIsReadyBeforeStart) {
+  ASSERT_EQ(Run(Config("tests/fixtures/app/quit_saver.json")), 0) << errors.str();
+  EXPECT_EQ(errors.str(), "");
+  {
+    PrefsStore store = PrefsStore::Open(temp.path() / "saves");
+    EXPECT_EQ(store.GetInt("quitFrame", -1), 5);
+    EXPECT_EQ(store.GetString("note"), "saved at quit");
+    EXPECT_EQ(store.GetInt("runs"), 1);
+  }
+  AppConfig again = Config("tests/fixtures/app/quit_saver.json");
+  again.frames = 0;  // no frame at all: the component never starts, yet the quit path runs
+  ASSERT_EQ(Run(again), 0) << errors.str();
+  PrefsStore store = PrefsStore::Open(temp.path() / "saves");
+  EXPECT_EQ(store.GetInt("quitFrame", -1), 0);
+  EXPECT_EQ(store.GetInt("runs"), 1) << "the saved count was read back; Start did not run";
+}
+
+TEST_F(RunGameFixture, PlayerAndDesignerErrorsGiveOneLineNamingWhatAndWhere) {
+  std::ofstream(temp.path() / "a-file") << "not a folder";
+  struct Case {
+    const char* name;
+    std::function<void(AppConfig&)> change;
+    std::string expected;  // part of the message
+  };
+  const Case cases[] = {
+      {"JSON syntax", [](AppConfig& c) { c.scene = "tests/fixtures/app/bad_syntax.json"; },
+       "tests/fixtures/app/bad_syntax.json"},
+      {"missing scene", [](AppConfig& c) { c.scene = "tests/fixtures/app/no_such_scene.json"; },
+       "tests/fixtures/app/no_such_scene.json"},
+      {"unknown component", [](AppConfig& c) { c.scene = "tests/fixtures/app/unknown_component.json"; },
+       "NoSuchComponent"},
+      {"bad input script", [](AppConfig& c) { c.input = "tests/fixtures/app/bad_input.txt"; },
+       "tests/fixtures/app/bad_input.txt:2: unknown action 'squeeze'"},
+      {"missing input script", [](AppConfig& c) { c.input = "tests/fixtures/app/no_script.txt"; },
+       "tests/fixtures/app/no_script.txt"},
+      {"save folder under a file", [&](AppConfig& c) { c.saveDir = temp.path() / "a-file" / "saves"; },
+       (temp.path() / "a-file" / "saves").string()},
+  };
+  for (const Case& c : cases) {
+    errors.str("");
+    AppConfig config = Config("tests/fixtures/app/quit_saver.json");
+    c.change(config);
+    EXPECT_EQ(Run(config), 1) << c.name;
+    const std::string message = errors.str();
+    EXPECT_EQ(message.rfind("cagebreak: ", 0), 0u) << c.name << ": " << message;
+    EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << c.name << ": one line: " << message;
+  }
+  EXPECT_FALSE(fs::exists(temp.path() / "saves" / "prefs.sqlite") &&
+               PrefsStore::Open(temp.path() / "saves").HasKey("quitFrame"))
+      << "a refused run never reaches the quit path";
+}
+
+TEST_F(RunGameFixture, AnUnwritableDumpIsReportedAfterTheSave) {
+  AppConfig config = Config("tests/fixtures/app/quit_saver.json");
+  config.dumpScene = temp.path() / "no-folder" / "dump.json";
+  EXPECT_EQ(Run(config), 1);
+  EXPECT_NE(errors.str().find((temp.path() / "no-folder" / "dump.json").string()), std::string::npos) << errors.str();
+  EXPECT_EQ(PrefsStore::Open(temp.path() / "saves").GetInt("quitFrame", -1), 5) << "the save is not lost";
+}
+
+TEST(AssetRoot, FoundBesideBinAndNamedWhenMissing) {
+  testing::TempFolder temp;
+  fs::create_directories(temp.path() / "share" / "cagebreak" / "assets");
+  EXPECT_EQ(FindAssetRoot(temp.path() / "bin" / "cagebreak"), temp.path() / "share" / "cagebreak" / "assets");
+  try {
+    FindAssetRoot(temp.path() / "elsewhere" / "deeper" / "cagebreak");
+    FAIL() << "a missing asset folder was accepted";
+  } catch (const AssetRootError& e) {
+    EXPECT_NE(std::string(e.what()).find((temp.path() / "elsewhere" / "share" / "cagebreak" / "assets").string()),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace cb
