@@ -1,0 +1,22 @@
+// cagebreak: the game. Everything a scene file may name is registered here, engine folders
+// first; the game library's registration joins once it exists.
+#include "engine/app/run_app.h"
+#include "engine/core/asset.h"
+#include "engine/core/reflection.h"
+#include "engine/mesh/register.h"
+#include "engine/render/register.h"
+#include "engine/scene/register.h"
+
+int main(int argc, char** argv) {
+  cb::AppHooks hooks;
+  hooks.registerTypes = [](cb::TypeRegistry& types) {
+    cb::RegisterMeshTypes(types);
+    cb::RegisterRenderTypes(types);
+  };
+  hooks.registerAssets = [](cb::AssetLibrary& assets, const cb::TypeRegistry& types) {
+    cb::RegisterSceneAssets(assets, types);
+    cb::RegisterMeshAssets(assets);
+    cb::RegisterRenderAssets(assets);
+  };
+  return cb::RunApp(argc, argv, hooks);
+}

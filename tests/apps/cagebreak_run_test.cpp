@@ -1,0 +1,218 @@
+// The executables as a player, a script or a test bot runs them: exit codes and messages,
+// byte-identical dumps for the same seed, and a clean quit with a save on SIGTERM and SIGINT.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/store/prefs_store.h"
+#include "tests/engine/store/temp_folder.h"
+
+namespace cb {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+std::string FileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Child {
+  pid_t pid = -1;
+  fs::path out, err;
+};
+
+// Starts `exe args...` with stdout and stderr in files under `folder`; as "nobody" when
+// asked and running as root (so that folder permissions bite).
+Child Start(const char* exe, const std::vector<std::string>& args, const fs::path& folder, bool asNobody = false) {
+  Child c;
+  static int serial = 0;
+  const std::string tag = std::to_string(++serial);
+  c.out = folder / ("out" + tag + ".txt");
+  c.err = folder / ("err" + tag + ".txt");
+  c.pid = fork();
+  if (c.pid == 0) {
+    const int out = open(c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    if (asNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(exe)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe, argv.data());
+    _exit(127);
+  }
+  return c;
+}
+
+// The exit status, or -1000 - signal when it died of a signal; kills it after 60 s.
+int Wait(const Child& c) {
+  int status = 0;
+  for (int i = 0; i < 6000; ++i) {
+    if (waitpid(c.pid, &status, WNOHANG) == c.pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  kill(c.pid, SIGKILL);
+  waitpid(c.pid, &status, 0);
+  ADD_FAILURE() << "the child did not end within 60 s";
+  return -1;
+}
+
+struct Result {
+  int exitCode;
+  std::string out, err;
+};
+
+Result RunChild(const char* exe, const std::vector<std::string>& args, const fs::path& folder, bool asNobody = false) {
+  const Child c = Start(exe, args, folder, asNobody);
+  const int code = Wait(c);
+  return {code, FileText(c.out), FileText(c.err)};
+}
+
+int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+struct AppRun : ::testing::Test {
+  testing::TempFolder temp;
+  std::string Save() const { return (temp.path() / "saves").string(); }
+};
+
+TEST_F(AppRun, HelpVersionAndBadCommandLines) {
+  Result help = RunChild(CAGEBREAK_EXE, {"--help"}, temp.path());
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--dump-scene FILE"), std::string::npos) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  Result version = RunChild(CAGEBREAK_EXE, {"--version"}, temp.path());
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("cagebreak ", 0), 0u) << version.out;
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--headless", "--frobnicate"}, {"--frames", "3", "--seconds", "1"}, {"--seed", "x"}}) {
+    Result r = RunChild(CAGEBREAK_EXE, bad, temp.path());
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("cagebreak --help"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(AppRun, ShippedSceneDumpsAreByteIdenticalForTheSameSeed) {
+  std::vector<std::string> dumps;
+  for (const char* name : {"a.json", "b.json"}) {
+    const fs::path dump = temp.path() / name;
+    Result r = RunChild(CAGEBREAK_EXE,
+                   {"--headless", "--seed", "7", "--frames", "300", "--save-dir", Save(), "--dump-scene", dump.string()},
+                   temp.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    dumps.push_back(FileText(dump));
+  }
+  EXPECT_NE(dumps[0].find("\"Ground\""), std::string::npos) << "the shipped scene was played";
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+TEST_F(AppRun, RandomWalkersWithScriptedInputRepeatPerSeed) {
+  auto dumpFor = [&](const char* seed, const char* name) {
+    const fs::path dump = temp.path() / name;
+    Result r = RunChild(TEST_GAME_EXE,
+                   {"--headless", "--scene", "tests/fixtures/app/wanderers.json", "--input", "tests/fixtures/app/taps.txt",
+                    "--seed", seed, "--seconds", "4", "--save-dir", Save(), "--dump-scene", dump.string()},
+                   temp.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return FileText(dump);
+  };
+  const std::string first = dumpFor("7", "a.json");
+  EXPECT_EQ(first, dumpFor("7", "b.json"));
+  EXPECT_NE(first, dumpFor("8", "c.json")) << "the seed reaches the scene's random numbers";
+  EXPECT_NE(first.find("\"presses\": 2"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"slowMotionKeys\": 1"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"steps\": 240"), std::string::npos) << "4 s of run time are 240 frames, slow motion or not";
+}
+
+TEST_F(AppRun, ABadSceneFileOrAMissingAssetGivesOneMessageAndExitCodeOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tests/fixtures/app/bad_syntax.json", "bad_syntax.json:3:"},
+      {"tests/fixtures/app/missing_asset.json", "materials/no-such-material.json"},
+      {"tests/fixtures/app/no_such_scene.json", "no_such_scene.json"},
+  };
+  for (const auto& [scene, expected] : cases) {
+    Result r = RunChild(CAGEBREAK_EXE, {"--headless", "--scene", scene, "--save-dir", Save()}, temp.path());
+    EXPECT_EQ(r.exitCode, 1) << scene;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(AppRun, AnUnwritableSaveFolderIsNamed) {
+  // The temporary folder is private to root; nobody must be able to reach the save folder.
+  fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const fs::path saves = temp.path() / "read-only";
+  fs::create_directory(saves);
+  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const fs::path logs = temp.path() / "logs";
+  fs::create_directory(logs);
+  fs::permissions(logs, fs::perms::all);
+  Result r = RunChild(CAGEBREAK_EXE, {"--headless", "--frames", "1", "--save-dir", saves.string()}, logs, true);
+  fs::permissions(saves, fs::perms::owner_all);
+  ASSERT_NE(r.exitCode, 126) << "could not run as nobody";
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find(saves.string()), std::string::npos) << r.err;
+}
+
+TEST_F(AppRun, WithoutHeadlessTheHeadlessLoopRunsAndSaysSo) {
+  Result r = RunChild(CAGEBREAK_EXE, {"--frames", "2", "--save-dir", Save()}, temp.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("running the headless loop"), std::string::npos) << r.err;
+}
+
+// Waits until the run has opened its store (the signal handlers are installed before that).
+bool WaitForStore(const fs::path& saves) {
+  for (int i = 0; i < 1000; ++i) {
+    if (fs::exists(saves / "prefs.sqlite")) return true;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return false;
+}
+
+TEST_F(AppRun, QuitSignalsEndTheRunThroughTheQuitCallbacksAndTheSave) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    const fs::path saves = temp.path() / ("saves-" + std::to_string(signal));
+    const Child game = Start(TEST_GAME_EXE,
+                             {"--headless", "--scene", "tests/fixtures/app/wanderers.json", "--save-dir", saves.string()},
+                             temp.path());
+    ASSERT_TRUE(WaitForStore(saves));
+    std::this_thread::sleep_for(milliseconds(100));
+    kill(game.pid, signal);
+    EXPECT_EQ(Wait(game), 0) << strsignal(signal) << ": " << FileText(game.err);
+    EXPECT_EQ(FileText(game.err), "");
+    EXPECT_TRUE(PrefsStore::Open(saves).HasKey("quitFrame")) << "the quit callback's value was saved";
+  }
+
+  const fs::path saves = temp.path() / "saves-shipped";
+  const Child shipped = Start(CAGEBREAK_EXE, {"--headless", "--save-dir", saves.string()}, temp.path());
+  ASSERT_TRUE(WaitForStore(saves));
+  kill(shipped.pid, SIGTERM);
+  EXPECT_EQ(Wait(shipped), 0) << FileText(shipped.err);
+}
+
+}  // namespace
+}  // namespace cb
