@@ -86,7 +86,6 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
       config.scene ? fs::absolute(*config.scene).lexically_normal().string() : std::string(kShippedScene);
   try {
     LoadSceneFile(scene, registry, scenePath);
-    if (hooks.sceneLoaded) hooks.sceneLoaded(scene);
   } catch (const std::exception& e) {
     report(e.what());
     return 1;
@@ -97,11 +96,17 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   loop.frames = config.frames;
   loop.seconds = config.seconds;
   loop.realTime = !config.headless;
+  // The window's input source takes the script's place in windowed runs once engine/render
+  // has a window; the loop does not change.
   try {
     RunMainLoop(scene, script ? &*script : nullptr, loop, &QuitSignalHandlers::Received);
   } catch (const std::exception& e) {
-    report("stopped in frame " + std::to_string(scene.time().frameCount()) + ": " + e.what() +
-           " (progress of this run is not saved)");
+    std::string message = "stopped in frame ";
+    message += std::to_string(scene.time().frameCount());
+    message += ": ";
+    message += e.what();
+    message += " (progress of this run is not saved)";
+    report(message);
     return 1;
   }
 

@@ -28,7 +28,6 @@ namespace cb {
 
 class AssetLibrary;
 class Clock;
-class Scene;
 class TypeRegistry;
 
 struct AppHooks {
@@ -38,8 +37,6 @@ struct AppHooks {
   // Asset loaders by asset type name: each engine folder's Register<Folder>Assets, then the
   // game's. Runs after registerTypes (template loading needs the types).
   std::function<void(AssetLibrary&, const TypeRegistry&)> registerAssets;
-  // After the scene file is loaded, before the first frame: tests and tools add objects in code.
-  std::function<void(Scene&)> sceneLoaded;
 };
 
 // Parses argv and runs; returns the exit code.

@@ -28,6 +28,15 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+// Appends the parts: messages built with operator+ on temporaries trip a false -Wrestrict
+// warning of GCC 12 in optimised builds.
+template <class... Parts>
+std::string Join(const Parts&... parts) {
+  std::string s;
+  (s.append(std::string_view(parts)), ...);
+  return s;
+}
+
 bool ParseInteger(std::string_view w, long long& out) {
   auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
   return ec == std::errc() && end == w.data() + w.size();
@@ -43,21 +52,21 @@ class LineParser {
   LineParser(const std::string& name, int line) : name_(name), line_(line) {}
 
   [[noreturn]] void Fail(const std::string& what) const {
-    throw InputScriptError(name_ + ":" + std::to_string(line_) + ": " + what);
+    throw InputScriptError(Join(name_, ":", std::to_string(line_), ": ", what));
   }
 
   Vec2 Position(const std::vector<std::string_view>& w, size_t at, std::string_view action) const {
     double x = 0, y = 0;
     if (w.size() != at + 2 || !ParseNumber(w[at], x) || !ParseNumber(w[at + 1], y))
-      Fail("'" + std::string(action) + "' takes a screen position in pixels: '" + std::string(action) +
-           " X Y'");
+      Fail(Join("'", action, "' takes a screen position in pixels: '", action, " X Y'"));
     return {static_cast<float>(x), static_cast<float>(y)};
   }
 
   Key KeyArgument(const std::vector<std::string_view>& w, size_t at, std::string_view action) const {
-    if (w.size() != at + 1) Fail("'" + std::string(action) + "' takes one key name, e.g. '" + std::string(action) + " E'");
+    if (w.size() != at + 1) Fail(Join("'", action, "' takes one key name, e.g. '", action, " E'"));
     auto key = KeyFromName(w[at]);
-    if (!key) Fail("unknown key '" + std::string(w[at]) + "' (use A-Z, 0-9, Escape, Space, Enter, Tab, Backspace, Left, Right, Up, Down, F1-F12)");
+    if (!key) Fail(Join("unknown key '", w[at],
+                    "' (use A-Z, 0-9, Escape, Space, Enter, Tab, Backspace, Left, Right, Up, Down, F1-F12)"));
     return *key;
   }
 
@@ -93,7 +102,7 @@ std::vector<ScriptedEvent> ParseInputScript(std::string_view text, const std::st
       if (w.size() < 2 || !ParseNumber(w[1], e.seconds) || e.seconds < 0)
         p.Fail("'at' takes a time in seconds of 0 or more");
     } else {
-      p.Fail("a line starts with 'frame N' or 'at SECONDS', not '" + std::string(w[0]) + "'");
+      p.Fail(Join("a line starts with 'frame N' or 'at SECONDS', not '", w[0], "'"));
     }
     if (w.size() < 3) p.Fail("missing action after the time: press, move, release, key, keydown or keyup");
 
@@ -117,7 +126,7 @@ std::vector<ScriptedEvent> ParseInputScript(std::string_view text, const std::st
     } else if (action == "keyup") {
       e.event = InputEvent::KeyUp(p.KeyArgument(w, 3, action));
     } else {
-      p.Fail("unknown action '" + std::string(action) + "' (press, move, release, key, keydown, keyup)");
+      p.Fail(Join("unknown action '", action, "' (press, move, release, key, keydown, keyup)"));
     }
     events.push_back(e);
   }
@@ -129,7 +138,7 @@ ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events)
 
 ScriptedInput ScriptedInput::FromFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw InputScriptError("cannot read the input script " + file.string() + ": no such file or no permission");
+  if (!in) throw InputScriptError(Join("cannot read the input script ", file.string(), ": no such file or no permission"));
   std::ostringstream text;
   text << in.rdbuf();
   return ScriptedInput(ParseInputScript(text.str(), file.string()));
