@@ -1,6 +1,10 @@
 #include "engine/input/input.h"
 
+#include "engine/core/scene.h"
+
 namespace cb {
+
+long long Input::CurrentFrame() const { return scene().time().frameCount(); }
 
 void Input::SetScreenSize(int width, int height) {
   screenWidth_ = width < 1 ? 1 : width;
@@ -8,12 +12,13 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 void Input::Push(const InputEvent& e) {
+  const size_t k = Index(e.key);
   switch (e.kind) {
     case InputEvent::Kind::PointerPress:
       pointerPosition_ = e.position;
       if (!pointerHeld_) {
         pointerHeld_ = true;
-        pointerDown_ = true;
+        pointerDownFrame_ = NextFrame();
       }
       break;
     case InputEvent::Kind::PointerMove:
@@ -23,29 +28,22 @@ void Input::Push(const InputEvent& e) {
       pointerPosition_ = e.position;
       if (pointerHeld_) {
         pointerHeld_ = false;
-        pointerUp_ = true;
+        pointerUpFrame_ = NextFrame();
       }
       break;
     case InputEvent::Kind::KeyPress:
-      if (!keysHeld_.test(Index(e.key))) {
-        keysHeld_.set(Index(e.key));
-        keysDown_.set(Index(e.key));
+      if (!keysHeld_.test(k)) {
+        keysHeld_.set(k);
+        keyDownFrame_[k] = NextFrame();
       }
       break;
     case InputEvent::Kind::KeyRelease:
-      if (keysHeld_.test(Index(e.key))) {
-        keysHeld_.reset(Index(e.key));
-        keysUp_.set(Index(e.key));
+      if (keysHeld_.test(k)) {
+        keysHeld_.reset(k);
+        keyUpFrame_[k] = NextFrame();
       }
       break;
   }
-}
-
-void Input::FrameEnd() {
-  pointerDown_ = false;
-  pointerUp_ = false;
-  keysDown_.reset();
-  keysUp_.reset();
 }
 
 }  // namespace cb

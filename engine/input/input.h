@@ -2,11 +2,13 @@
 // Input: the primary pointer (the mouse, or the first touch) and the keyboard, as the game
 // reads them during a frame. Get it with `scene.Service<cb::Input>()`.
 //
-// Sources push events before a frame runs (see input_source.h); what they pushed is what
-// every callback of that frame sees. The "this frame" flags are cleared when the frame ends,
-// so a press is seen as "down" in exactly one frame whichever callback asks.
+// Sources push events before a frame runs (see input_source.h); they belong to the frame
+// about to run, and what was pushed is what every callback and service of that frame sees,
+// whatever their order. A press is "down" in exactly that one frame: the flags are kept as
+// frame numbers, so nothing has to clear them and a read after the frame still describes it.
 //
 // Screen space: pixels, origin at the bottom-left corner, x right, y up.
+#include <array>
 #include <bitset>
 
 #include "engine/core/service.h"
@@ -26,20 +28,20 @@ class Input final : public SceneService {
 
   // Primary pointer --------------------------------------------------------------------
   // Went down during this frame.
-  bool PointerDown() const { return pointerDown_; }
+  bool PointerDown() const { return pointerDownFrame_ == CurrentFrame(); }
   // Is down now, or went down during this frame: the frame of a press always sees it held,
   // even when the release came in the same frame (a quick tap), so a press is never lost.
-  bool PointerHeld() const { return pointerHeld_ || pointerDown_; }
+  bool PointerHeld() const { return pointerHeld_ || PointerDown(); }
   // Came up during this frame.
-  bool PointerUp() const { return pointerUp_; }
+  bool PointerUp() const { return pointerUpFrame_ == CurrentFrame(); }
   // Last known position in screen pixels (origin bottom-left, y up).
   Vec2 PointerPosition() const { return pointerPosition_; }
 
   // Keyboard -------------------------------------------------------------------------------
   // Same rules as the pointer, per key.
-  bool KeyDown(Key k) const { return keysDown_.test(Index(k)); }
-  bool KeyHeld(Key k) const { return keysHeld_.test(Index(k)) || keysDown_.test(Index(k)); }
-  bool KeyUp(Key k) const { return keysUp_.test(Index(k)); }
+  bool KeyDown(Key k) const { return keyDownFrame_[Index(k)] == CurrentFrame(); }
+  bool KeyHeld(Key k) const { return keysHeld_.test(Index(k)) || KeyDown(k); }
+  bool KeyUp(Key k) const { return keyUpFrame_[Index(k)] == CurrentFrame(); }
 
   // Screen -----------------------------------------------------------------------------------
   int screenWidth() const { return screenWidth_; }
@@ -49,21 +51,29 @@ class Input final : public SceneService {
   void SetScreenSize(int width, int height);
 
   // Feeding (sources only) -------------------------------------------------------------------
-  // A press while already down only moves the pointer; a release while up is ignored (a
-  // window can report a release it never saw the press of). Same for keys.
+  // Between frames: the event goes into the next frame. A press while already down only
+  // moves the pointer; a release while up is ignored (a window can report a release it never
+  // saw the press of). Same for keys.
   void Push(const InputEvent& e);
-
-  // Clears the "this frame" flags.
-  void FrameEnd() override;
 
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }
+  long long CurrentFrame() const;
+  long long NextFrame() const { return CurrentFrame() + 1; }
 
-  bool pointerDown_ = false;
+  static constexpr long long kNever = -1;
+  long long pointerDownFrame_ = kNever;
+  long long pointerUpFrame_ = kNever;
   bool pointerHeld_ = false;
-  bool pointerUp_ = false;
   Vec2 pointerPosition_;
-  std::bitset<kKeyCount> keysDown_, keysHeld_, keysUp_;
+  std::array<long long, kKeyCount> keyDownFrame_ = Never();
+  std::array<long long, kKeyCount> keyUpFrame_ = Never();
+  std::bitset<kKeyCount> keysHeld_;
+  static std::array<long long, kKeyCount> Never() {
+    std::array<long long, kKeyCount> a;
+    a.fill(kNever);
+    return a;
+  }
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
 };

@@ -65,7 +65,7 @@ TEST(MainLoop, InputIsFedBeforeEachFrameAndSeenByEveryPassOfIt) {
       "1 start",        "1 fixed",       "1 update",       "1 late",
       "2 fixed down held", "2 update down held", "2 routine down held", "2 late down held",
       "3 fixed up E",   "3 update up E", "3 routine up E", "3 late up E",
-      "3 quit",
+      "3 quit up E",  // quitting comes after frame 3 and still reads it
   };
   EXPECT_EQ(log, expected);
 }

@@ -1,5 +1,7 @@
 // The Input service's per-frame rules: what a frame sees after presses, releases and taps,
 // and that "this frame" flags last exactly one frame.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
@@ -15,10 +17,13 @@ struct Seen {
 Seen Pointer(const Input& in) { return {in.PointerDown(), in.PointerHeld(), in.PointerUp()}; }
 Seen KeyState(const Input& in, Key k) { return {in.KeyDown(k), in.KeyHeld(k), in.KeyUp(k)}; }
 
+// Events pushed between frames belong to the next frame; reads after RunFrame describe the
+// frame just run.
 TEST(Input, PressHoldReleaseAcrossFrames) {
   Scene scene;
   Input& in = scene.Service<Input>();
   in.Push(InputEvent::Press({10, 20}));
+  scene.RunFrame(1 / 60.f);
   EXPECT_EQ(Pointer(in), (Seen{true, true, false}));
   EXPECT_EQ(in.PointerPosition(), Vec2(10, 20));
   scene.RunFrame(1 / 60.f);
@@ -26,6 +31,7 @@ TEST(Input, PressHoldReleaseAcrossFrames) {
   in.Push(InputEvent::Move({30, 40}));
   EXPECT_EQ(in.PointerPosition(), Vec2(30, 40));
   in.Push(InputEvent::Release({35, 45}));
+  scene.RunFrame(1 / 60.f);
   EXPECT_EQ(Pointer(in), (Seen{false, false, true}));
   EXPECT_EQ(in.PointerPosition(), Vec2(35, 45));
   scene.RunFrame(1 / 60.f);
@@ -37,6 +43,7 @@ TEST(Input, TapWithinOneFrameIsSeenDownHeldAndUp) {
   Input& in = scene.Service<Input>();
   in.Push(InputEvent::Press({1, 2}));
   in.Push(InputEvent::Release({1, 2}));
+  scene.RunFrame(1 / 60.f);
   EXPECT_EQ(Pointer(in), (Seen{true, true, true}));
   scene.RunFrame(1 / 60.f);
   EXPECT_EQ(Pointer(in), (Seen{false, false, false}));
@@ -46,10 +53,12 @@ TEST(Input, RepeatedPressOnlyMovesAndStrayReleaseIsIgnored) {
   Scene scene;
   Input& in = scene.Service<Input>();
   in.Push(InputEvent::Release({5, 5}));
+  scene.RunFrame(1 / 60.f);
   EXPECT_EQ(Pointer(in), (Seen{false, false, false}));
   in.Push(InputEvent::Press({1, 1}));
   scene.RunFrame(1 / 60.f);
   in.Push(InputEvent::Press({7, 8}));
+  scene.RunFrame(1 / 60.f);
   EXPECT_EQ(Pointer(in), (Seen{false, true, false})) << "a second press is not a new press";
   EXPECT_EQ(in.PointerPosition(), Vec2(7, 8));
 }
@@ -58,16 +67,36 @@ TEST(Input, KeysFollowThePointerRulesAndStaySeparate) {
   Scene scene;
   Input& in = scene.Service<Input>();
   in.Push(InputEvent::KeyDown(Key::E));
+  scene.RunFrame(1 / 60.f);
   EXPECT_EQ(KeyState(in, Key::E), (Seen{true, true, false}));
   EXPECT_EQ(KeyState(in, Key::R), (Seen{false, false, false}));
   scene.RunFrame(1 / 60.f);
   EXPECT_EQ(KeyState(in, Key::E), (Seen{false, true, false}));
   in.Push(InputEvent::KeyDown(Key::E));
-  EXPECT_FALSE(in.KeyDown(Key::E)) << "auto-repeat of a held key is not a new press";
   in.Push(InputEvent::KeyUp(Key::E));
   in.Push(InputEvent::KeyUp(Key::F11));
-  EXPECT_EQ(KeyState(in, Key::E), (Seen{false, false, true}));
+  scene.RunFrame(1 / 60.f);
+  EXPECT_EQ(KeyState(in, Key::E), (Seen{false, false, true})) << "auto-repeat of a held key is not a new press";
   EXPECT_EQ(KeyState(in, Key::F11), (Seen{false, false, false}));
+}
+
+// Services read input at their own points of the frame; all of them see the frame's state,
+// however they are ordered against the Input service.
+TEST(Input, EveryServiceSeesTheFramesStateAtEveryPoint) {
+  struct Reader : SceneService {
+    using SceneService::SceneService;
+    std::vector<bool> seen;
+    void FrameBegin() override { Read(); }
+    void AfterUpdate() override { Read(); }
+    void FrameEnd() override { Read(); }
+    void Read() { seen.push_back(scene().Service<Input>().PointerDown()); }
+  };
+  Scene scene;
+  Reader& before = scene.Service<Reader>();  // created before the Input service
+  Input& in = scene.Service<Input>();
+  in.Push(InputEvent::Press({1, 1}));
+  scene.RunFrame(1 / 60.f);
+  EXPECT_EQ(before.seen, (std::vector<bool>{true, true, true}));
 }
 
 TEST(Input, ScreenSizeDefaultsToPortraitPhone) {
