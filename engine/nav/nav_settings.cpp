@@ -1,0 +1,24 @@
+#include "engine/nav/nav_settings.h"
+
+namespace cb {
+
+void NavSettings::Describe(TypeBuilder<NavSettings>& t) {
+  t.Field("agentTypes", &NavSettings::agentTypes);
+  t.Field("maxAgentsPerMesh", &NavSettings::maxAgentsPerMesh);
+  t.Field("buildThreads", &NavSettings::buildThreads);
+}
+
+NavBuildSettings NavSettings::Find(int32_t agentTypeID) const {
+  for (const NavBuildSettings& s : agentTypes)
+    if (s.agentTypeID == agentTypeID) return s;
+  return FindNavBuildSettings(nullptr, agentTypeID);
+}
+
+NavBuildSettings FindNavBuildSettings(const NavSettings* settings, int32_t agentTypeID) {
+  if (settings) return settings->Find(agentTypeID);
+  NavBuildSettings s;
+  s.agentTypeID = agentTypeID == 0 ? 0 : -1;
+  return s;
+}
+
+}  // namespace cb

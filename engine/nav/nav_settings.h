@@ -1,0 +1,34 @@
+#pragma once
+// The scene's navigation settings: build settings per agent type id, and the size of the
+// crowd that moves agents. Put one on a settings object of the scene; without one, agent
+// type 0 uses the NavBuildSettings defaults.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/nav/nav_build_settings.h"
+
+namespace cb {
+
+class NavSettings : public Component {
+  CB_COMPONENT(NavSettings, Component)
+ public:
+  // One record per agent type id. An id listed twice uses its first record. Type 0 need not
+  // be listed: it then has the defaults, which fit the game's fighters.
+  std::vector<NavBuildSettings> agentTypes;
+  // Agents moved at once on one navigation mesh instance; more are left off the mesh with
+  // a message that names this field.
+  int32_t maxAgentsPerMesh = 256;
+  // Threads that build tiles during one build (the main thread waits for them). The result is
+  // the same for any count.
+  int32_t buildThreads = 1;
+
+  // The record for `agentTypeID`: the listed one, the defaults for 0, or one whose
+  // agentTypeID is -1 (invalid) when the id is unknown.
+  NavBuildSettings Find(int32_t agentTypeID) const;
+};
+
+// The same lookup when a scene may have no NavSettings at all.
+NavBuildSettings FindNavBuildSettings(const NavSettings* settings, int32_t agentTypeID);
+
+}  // namespace cb

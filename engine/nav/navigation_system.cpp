@@ -1,0 +1,632 @@
+#include "engine/nav/navigation_system.h"
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <future>
+#include <iostream>
+#include <limits>
+
+#include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_settings.h"
+#include "engine/nav/tile_plan.h"
+#include "engine/nav/tile_set_builder.h"
+
+namespace cb {
+namespace {
+
+using nav_detail::AreaIndexOf;
+
+// Builds whose tiles the cache keeps: one level's rebuilds and a second agent type fit.
+constexpr uint32_t kBuildsKept = 4;
+// Detour's 32-bit polygon ids: tile bits + polygon bits + at least 10 salt bits.
+constexpr int kMaxTileAndPolyBits = 22;
+// How far a point may be from the mesh, in each direction, and still count as on it when an
+// agent is placed (world units).
+constexpr float kPlacementReachMin = 1.0f;
+// How far from the mesh a destination may lie; the agent walks to the nearest mesh point.
+constexpr float kDestinationReach = 4.0f;
+// Closer than this to the end of its path an agent with stopping distance 0 has arrived.
+constexpr float kArrivalEpsilon = 0.02f;
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxPathPolys = 512;
+
+void Report(const std::string& message) { std::cerr << message << '\n'; }
+
+int BitsFor(int count) {
+  return std::bit_width(std::bit_ceil(static_cast<unsigned>(std::max(1, count)))) - 1;
+}
+
+uint16_t IncludeFlags(int32_t areaMask) { return static_cast<uint16_t>(static_cast<uint32_t>(areaMask) & 0xffffu); }
+
+float Length3(const float* a, const float* b) {
+  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+Vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
+
+// Every polygon a box query touches, keeping the one with the closest point to a position.
+class NearestPolyQuery : public dtPolyQuery {
+ public:
+  NearestPolyQuery(const dtNavMeshQuery& query, const float* position)
+      : query_(query), position_(position) {}
+  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      float closest[3];
+      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], position_, closest, nullptr))) continue;
+      const float d = Length3(closest, position_);
+      if (d < distance) {
+        distance = d;
+        ref = refs[i];
+        dtVcopy(point, closest);
+      }
+    }
+  }
+  float distance = std::numeric_limits<float>::infinity();
+  dtPolyRef ref = 0;
+  float point[3] = {};
+
+ private:
+  const dtNavMeshQuery& query_;
+  const float* position_;
+};
+
+}  // namespace
+
+struct NavigationSystem::Impl {
+  struct Instance {
+    uint32_t id = 0;
+    int32_t agentTypeID = 0;
+    std::shared_ptr<NavMeshData> data;
+    dtNavMesh* nav = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    std::vector<int32_t> filterMasks;  // crowd filter slot i includes these areas
+
+    ~Instance() {
+      dtFreeCrowd(crowd);
+      dtFreeNavMeshQuery(query);
+      dtFreeNavMesh(nav);
+    }
+  };
+  struct AsyncResult {
+    nav_detail::BuildPlan plan;
+    nav_detail::TileSetResult tiles;
+  };
+  struct Pending {
+    std::shared_ptr<NavMeshData> data;
+    std::shared_ptr<NavAsyncOperation> op;
+    std::future<AsyncResult> future;
+  };
+
+  explicit Impl(Scene& s) : scene(s) {}
+  ~Impl() {
+    for (Pending& p : pending)
+      if (p.future.valid()) p.future.wait();
+  }
+
+  Scene& scene;
+  nav_detail::TileCache cache;
+  uint32_t buildCount = 0;
+  NavBuildStats stats;
+  std::vector<std::unique_ptr<Instance>> instances;  // in the order they were added
+  uint32_t nextInstanceId = 1;
+  std::vector<Ref<NavAgent>> agents;  // in registration order: the order agents are moved
+  std::vector<Pending> pending;
+
+  const NavSettings* settings() const { return scene.FindComponent<NavSettings>(); }
+  int buildThreads() const {
+    const NavSettings* s = settings();
+    return s ? std::max(1, s->buildThreads) : 1;
+  }
+  int maxAgents() const {
+    const NavSettings* s = settings();
+    return s ? std::max(1, s->maxAgentsPerMesh) : 256;
+  }
+
+  Instance* Find(uint32_t id) const {
+    for (const auto& i : instances)
+      if (i->id == id) return i.get();
+    return nullptr;
+  }
+
+  // Takes a finished build into data and the tile cache.
+  void Apply(NavMeshData& data, const nav_detail::BuildPlan& plan, nav_detail::TileSetResult& result) {
+    ++buildCount;
+    for (const NavTile& t : result.tiles)
+      if (t.inputHash != 0) cache.Keep(t, buildCount);
+    if (buildCount > kBuildsKept) cache.Trim(buildCount - kBuildsKept + 1);
+    stats.tilesBuilt = result.builtCount;
+    stats.tilesReused = result.reusedCount;
+    data.settings = plan.settings;
+    data.bounds = plan.bounds;
+    data.origin = plan.origin;
+    data.tileWorldSize = plan.tileWorldSize;
+    data.tiles.clear();
+    for (NavTile& t : result.tiles)
+      if (t.bytes) data.tiles.push_back(std::move(t));
+    ++data.version;
+  }
+
+  bool BuildInto(NavMeshData& data, const NavBuildSettings& settings,
+                 const std::vector<NavBuildSource>& sources, const Bounds& box) {
+    nav_detail::BuildPlan plan = nav_detail::PlanBuild(settings, sources, box);
+    if (!plan.error.empty()) {
+      Report(plan.error);
+      return false;
+    }
+    nav_detail::TileSetResult result = nav_detail::BuildTileSet(plan, &cache, buildThreads());
+    if (!result.error.empty()) {
+      Report(result.error);
+      return false;
+    }
+    Apply(data, plan, result);
+    return true;
+  }
+
+  // Agents --------------------------------------------------------------------------------
+
+  int FilterSlot(Instance& inst, int32_t areaMask) {
+    for (size_t i = 0; i < inst.filterMasks.size(); ++i)
+      if (inst.filterMasks[i] == areaMask) return static_cast<int>(i);
+    if (inst.filterMasks.size() >= static_cast<size_t>(DT_CROWD_MAX_QUERY_FILTER_TYPE)) {
+      Report("navigation: more than 16 different NavAgent.areaMask values on one mesh; "
+             "the rest walk every area");
+      return 0;
+    }
+    inst.filterMasks.push_back(areaMask);
+    const int slot = static_cast<int>(inst.filterMasks.size() - 1);
+    dtQueryFilter* f = inst.crowd->getEditableFilter(slot);
+    f->setIncludeFlags(IncludeFlags(areaMask));
+    f->setExcludeFlags(0);
+    return slot;
+  }
+
+  static float AgentRadius(const NavAgent& a) {
+    const Vec3 s = a.transform().lossyScale();
+    return a.radius * std::max(std::fabs(s.x), std::fabs(s.z));
+  }
+  static float AgentHeight(const NavAgent& a) {
+    return a.height * std::fabs(a.transform().lossyScale().y);
+  }
+
+  dtCrowdAgentParams Params(Instance& inst, const NavAgent& a) {
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof(p));
+    p.radius = std::max(0.01f, AgentRadius(a));
+    p.height = std::max(0.01f, AgentHeight(a));
+    p.maxAcceleration = std::max(0.0f, a.acceleration);
+    p.maxSpeed = std::max(0.0f, a.speed);
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.obstacleAvoidanceType = 3;
+    p.queryFilterType = static_cast<unsigned char>(FilterSlot(inst, a.areaMask));
+    return p;
+  }
+
+  struct Placement {
+    Instance* inst = nullptr;
+    dtPolyRef ref = 0;
+    float point[3] = {};
+  };
+
+  // The nearest mesh point within a box of half size (reach, up, reach) on the agent's type.
+  Placement Place(const NavAgent& a, Vec3 position, float reach, float up) const {
+    Placement best;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    const float pos[3] = {position.x, position.y, position.z};
+    const float ext[3] = {reach, up, reach};
+    for (const auto& inst : instances) {
+      if (inst->agentTypeID != a.agentTypeID) continue;
+      dtQueryFilter filter;
+      filter.setIncludeFlags(IncludeFlags(a.areaMask));
+      NearestPolyQuery q(*inst->query, pos);
+      inst->query->queryPolygons(pos, ext, &filter, &q);
+      if (q.ref && q.distance < bestDistance) {
+        bestDistance = q.distance;
+        best.inst = inst.get();
+        best.ref = q.ref;
+        dtVcopy(best.point, q.point);
+      }
+    }
+    return best;
+  }
+
+  Placement PlaceAgent(const NavAgent& a, Vec3 position) const {
+    return Place(a, position, std::max(kPlacementReachMin, 2.0f * AgentRadius(a)),
+                 std::max(kPlacementReachMin, AgentHeight(a)));
+  }
+
+  void WriteTransform(NavAgent& a) {
+    a.transform().SetPosition(a.position_);
+    a.writtenVersion_ = a.transform().version();
+  }
+
+  // Puts an agent into a crowd at a placement; false when the crowd is full.
+  bool Join(NavAgent& a, const Placement& at) {
+    const dtCrowdAgentParams params = Params(*at.inst, a);
+    const int idx = at.inst->crowd->addAgent(at.point, &params);
+    if (idx < 0) {
+      Report("navigation: agent on '" + a.sceneObject().name() +
+             "' left off the mesh: more agents than NavSettings.maxAgentsPerMesh");
+      return false;
+    }
+    a.instance_ = at.inst->id;
+    a.crowdIndex_ = idx;
+    a.position_ = ToVec(at.point);
+    a.velocity_ = {};
+    return true;
+  }
+
+  void Leave(NavAgent& a) {
+    if (Instance* inst = Find(a.instance_); inst && a.crowdIndex_ >= 0)
+      inst->crowd->removeAgent(a.crowdIndex_);
+    a.instance_ = 0;
+    a.crowdIndex_ = -1;
+    a.velocity_ = {};
+  }
+
+  void ClearPath(NavAgent& a) {
+    a.hasDestination_ = false;
+    a.arrived_ = false;
+    a.remaining_ = 0;
+    if (Instance* inst = Find(a.instance_); inst && a.crowdIndex_ >= 0)
+      inst->crowd->resetMoveTarget(a.crowdIndex_);
+  }
+
+  bool RequestTarget(NavAgent& a) {
+    Instance* inst = Find(a.instance_);
+    if (!inst || a.crowdIndex_ < 0) return false;
+    const float pos[3] = {a.requested_.x, a.requested_.y, a.requested_.z};
+    const float ext[3] = {kDestinationReach, kDestinationReach, kDestinationReach};
+    dtQueryFilter filter;
+    filter.setIncludeFlags(IncludeFlags(a.areaMask));
+    NearestPolyQuery q(*inst->query, pos);
+    inst->query->queryPolygons(pos, ext, &filter, &q);
+    if (!q.ref) return false;
+    a.target_ = ToVec(q.point);
+    a.arrived_ = false;
+    a.remaining_ = Distance(a.position_, a.target_);
+    return inst->crowd->requestMoveTarget(a.crowdIndex_, q.ref, q.point);
+  }
+
+  // Puts a detached agent on the mesh under it, snapping its object there.
+  void TryAttach(NavAgent& a) {
+    if (a.crowdIndex_ >= 0) return;
+    Placement at = PlaceAgent(a, a.transform().position());
+    if (!at.inst || !Join(a, at)) return;
+    if (a.updatePosition) WriteTransform(a);
+    if (a.hasDestination_ && !RequestTarget(a)) ClearPath(a);
+  }
+
+  // Moves an attached agent to the mesh point nearest `position`, keeping its path.
+  void Teleport(NavAgent& a, Vec3 position) {
+    Placement at = PlaceAgent(a, position);
+    Leave(a);
+    if (!at.inst || !Join(a, at)) return;
+    if (a.hasDestination_ && !RequestTarget(a)) ClearPath(a);
+  }
+
+  void Settle(NavAgent& a, float dt) {
+    Instance* inst = Find(a.instance_);
+    const dtCrowdAgent* ag = inst->crowd->getAgent(a.crowdIndex_);
+    a.position_ = ToVec(ag->npos);
+    a.velocity_ = ToVec(ag->vel);
+
+    if (a.hasDestination_) {
+      const float stop = std::max(a.stoppingDistance, kArrivalEpsilon);
+      if (a.arrived_) {
+        a.remaining_ = Distance(a.position_, a.target_);
+        // Pushed away by others: walk back.
+        if (a.remaining_ > stop + AgentRadius(a)) RequestTarget(a);
+      } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        float d = 0;
+        const float* from = ag->npos;
+        bool reachesEnd = false;
+        for (int i = 0; i < ag->ncorners; ++i) {
+          d += Length3(from, &ag->cornerVerts[i * 3]);
+          from = &ag->cornerVerts[i * 3];
+          if (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) reachesEnd = true;
+        }
+        if (!reachesEnd) d += Length3(from, ag->corridor.getTarget());
+        a.remaining_ = d;
+        if (d <= stop) {
+          a.arrived_ = true;
+          const float still[3] = {0, 0, 0};
+          inst->crowd->requestMoveVelocity(a.crowdIndex_, still);
+        }
+      } else {
+        a.remaining_ = Distance(a.position_, a.target_);
+      }
+    }
+
+    if (a.updatePosition) WriteTransform(a);
+    const Vec3 flat{a.velocity_.x, 0, a.velocity_.z};
+    if (a.updateRotation && flat.SqrLength() > 1e-4f && dt > 0) {
+      Transform& t = a.transform();
+      const Quat goal = Quat::LookRotation(flat.Normalized());
+      const Quat now = t.rotation();
+      const float angle = Angle(now, goal);
+      const float step = a.angularSpeed * dt;
+      t.SetRotation(angle <= step || angle <= 0 ? goal : Nlerp(now, goal, step / angle));
+      if (a.updatePosition) a.writtenVersion_ = t.version();
+    }
+  }
+};
+
+NavigationSystem::NavigationSystem(Scene& scene) : SceneService(scene), impl_(std::make_unique<Impl>(scene)) {}
+NavigationSystem::~NavigationSystem() = default;
+
+NavBuildSettings NavigationSystem::GetSettingsByID(int32_t agentTypeID) const {
+  return FindNavBuildSettings(impl_->settings(), agentTypeID);
+}
+
+std::shared_ptr<NavMeshData> NavigationSystem::BuildNavMeshData(const NavBuildSettings& settings,
+                                                                const std::vector<NavBuildSource>& sources,
+                                                                const Bounds& box) {
+  auto data = std::make_shared<NavMeshData>();
+  if (!impl_->BuildInto(*data, settings, sources, box)) return nullptr;
+  return data;
+}
+
+bool NavigationSystem::UpdateNavMeshData(NavMeshData& data, const NavBuildSettings& settings,
+                                         const std::vector<NavBuildSource>& sources, const Bounds& box) {
+  return impl_->BuildInto(data, settings, sources, box);
+}
+
+std::shared_ptr<NavAsyncOperation> NavigationSystem::UpdateNavMeshDataAsync(
+    std::shared_ptr<NavMeshData> data, const NavBuildSettings& settings,
+    std::vector<NavBuildSource> sources, const Bounds& box) {
+  auto op = std::make_shared<NavAsyncOperation>();
+  if (!data) {
+    op->done_ = true;
+    return op;
+  }
+  // The worker sees only copies: the inputs and a snapshot of the tile cache.
+  Impl::Pending p;
+  p.data = std::move(data);
+  p.op = op;
+  p.future = std::async(std::launch::async,
+                        [settings, sources = std::move(sources), box, cache = impl_->cache,
+                         threads = impl_->buildThreads()] {
+                          Impl::AsyncResult r;
+                          r.plan = nav_detail::PlanBuild(settings, sources, box);
+                          if (r.plan.error.empty())
+                            r.tiles = nav_detail::BuildTileSet(r.plan, &cache, threads);
+                          return r;
+                        });
+  impl_->pending.push_back(std::move(p));
+  return op;
+}
+
+const NavBuildStats& NavigationSystem::lastBuildStats() const { return impl_->stats; }
+
+void NavigationSystem::FrameBegin() {
+  auto& pending = impl_->pending;
+  for (auto it = pending.begin(); it != pending.end();) {
+    if (it->future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    Impl::AsyncResult r = it->future.get();
+    const std::string& error = !r.plan.error.empty() ? r.plan.error : r.tiles.error;
+    if (error.empty()) {
+      impl_->Apply(*it->data, r.plan, r.tiles);
+      it->op->succeeded_ = true;
+    } else {
+      Report(error);
+    }
+    it->op->done_ = true;
+    it = pending.erase(it);
+  }
+}
+
+NavMeshInstance NavigationSystem::AddNavMeshData(std::shared_ptr<NavMeshData> data) {
+  if (!data) return {};
+  int maxPolys = 1;
+  for (const NavTile& t : data->tiles) maxPolys = std::max(maxPolys, t.polygonCount);
+  const int tileBits = BitsFor(static_cast<int>(data->tiles.size()));
+  const int polyBits = BitsFor(maxPolys);
+  if (tileBits + polyBits > kMaxTileAndPolyBits) {
+    Report("navigation mesh data of " + std::to_string(data->tiles.size()) + " tiles with up to " +
+           std::to_string(maxPolys) + " polygons each is too large for 32-bit polygon ids: " +
+           "shrink the build box or change tileSize");
+    return {};
+  }
+  auto inst = std::make_unique<Impl::Instance>();
+  inst->agentTypeID = data->agentTypeID();
+  inst->nav = dtAllocNavMesh();
+  dtNavMeshParams params;
+  std::memset(&params, 0, sizeof(params));
+  params.orig[0] = data->origin.x;
+  params.orig[1] = data->origin.y;
+  params.orig[2] = data->origin.z;
+  params.tileWidth = data->tileWorldSize > 0 ? data->tileWorldSize : 1.0f;
+  params.tileHeight = params.tileWidth;
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << polyBits;
+  if (!inst->nav || dtStatusFailed(inst->nav->init(&params))) {
+    Report("navigation: Detour refused the mesh parameters");
+    return {};
+  }
+  for (const NavTile& t : data->tiles) {
+    const int size = static_cast<int>(t.bytes->size());
+    auto* copy = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    std::memcpy(copy, t.bytes->data(), t.bytes->size());
+    if (dtStatusFailed(inst->nav->addTile(copy, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(copy);
+      Report("navigation: tile (" + std::to_string(t.x) + ", " + std::to_string(t.z) +
+             ") was refused by Detour; rebuild the data");
+      return {};
+    }
+  }
+  inst->query = dtAllocNavMeshQuery();
+  inst->crowd = dtAllocCrowd();
+  if (!inst->query || dtStatusFailed(inst->query->init(inst->nav, kQueryNodes)) || !inst->crowd ||
+      !inst->crowd->init(impl_->maxAgents(), std::max(0.1f, data->settings.agentRadius * 2.0f), inst->nav)) {
+    Report("navigation: out of memory setting up a mesh instance");
+    return {};
+  }
+  inst->filterMasks.push_back(kNavAllAreas);  // crowd slot 0 already includes every area
+  inst->id = impl_->nextInstanceId++;
+  inst->data = std::move(data);
+  const NavMeshInstance handle{inst->id};
+  impl_->instances.push_back(std::move(inst));
+  // Agents a removal left behind step onto the new mesh at once.
+  for (const Ref<NavAgent>& r : impl_->agents)
+    if (NavAgent* a = r.get(); a && a->isActiveAndEnabled()) impl_->TryAttach(*a);
+  return handle;
+}
+
+void NavigationSystem::RemoveNavMeshData(NavMeshInstance instance) {
+  auto& list = impl_->instances;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& i) { return i->id == instance.id; });
+  if (!instance.valid() || it == list.end()) return;
+  for (const Ref<NavAgent>& r : impl_->agents)
+    if (NavAgent* a = r.get(); a && a->instance_ == instance.id) {
+      a->instance_ = 0;
+      a->crowdIndex_ = -1;
+      a->velocity_ = {};
+    }
+  list.erase(it);
+}
+
+bool NavigationSystem::IsInUse(NavMeshInstance instance) const {
+  return instance.valid() && impl_->Find(instance.id) != nullptr;
+}
+
+size_t NavigationSystem::instanceCount() const { return impl_->instances.size(); }
+
+bool NavigationSystem::SamplePosition(Vec3 position, float maxDistance, int32_t areaMask, NavMeshHit* hit,
+                                      int32_t agentTypeID) const {
+  if (!(maxDistance >= 0) || !std::isfinite(maxDistance)) return false;
+  const float pos[3] = {position.x, position.y, position.z};
+  const float reach = std::max(maxDistance, 1e-3f);
+  const float ext[3] = {reach, reach, reach};
+  dtQueryFilter filter;
+  filter.setIncludeFlags(IncludeFlags(areaMask));
+  float best = std::numeric_limits<float>::infinity();
+  for (const auto& inst : impl_->instances) {
+    if (agentTypeID >= 0 && inst->agentTypeID != agentTypeID) continue;
+    NearestPolyQuery q(*inst->query, pos);
+    inst->query->queryPolygons(pos, ext, &filter, &q);
+    if (!q.ref || q.distance > maxDistance || q.distance >= best) continue;
+    best = q.distance;
+    if (hit) {
+      const dtMeshTile* tile = nullptr;
+      const dtPoly* poly = nullptr;
+      inst->nav->getTileAndPolyByRefUnsafe(q.ref, &tile, &poly);
+      hit->position = ToVec(q.point);
+      hit->distance = q.distance;
+      hit->area = AreaIndexOf(poly->getArea());
+    }
+  }
+  return best <= maxDistance;
+}
+
+bool NavigationSystem::FindPath(Vec3 from, Vec3 to, int32_t areaMask, std::vector<Vec3>& corners,
+                                int32_t agentTypeID) const {
+  corners.clear();
+  const float start[3] = {from.x, from.y, from.z}, end[3] = {to.x, to.y, to.z};
+  const float ext[3] = {2.0f, 4.0f, 2.0f};
+  dtQueryFilter filter;
+  filter.setIncludeFlags(IncludeFlags(areaMask));
+  for (const auto& inst : impl_->instances) {
+    if (agentTypeID >= 0 && inst->agentTypeID != agentTypeID) continue;
+    NearestPolyQuery a(*inst->query, start), b(*inst->query, end);
+    inst->query->queryPolygons(start, ext, &filter, &a);
+    inst->query->queryPolygons(end, ext, &filter, &b);
+    if (!a.ref || !b.ref) continue;
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int count = 0;
+    if (dtStatusFailed(inst->query->findPath(a.ref, b.ref, a.point, b.point, &filter, polys.data(),
+                                             &count, kMaxPathPolys)) || count == 0)
+      continue;
+    const bool complete = polys[count - 1] == b.ref;
+    float target[3];
+    dtVcopy(target, b.point);
+    if (!complete) inst->query->closestPointOnPoly(polys[count - 1], b.point, target, nullptr);
+    std::vector<float> straight(kMaxPathPolys * 3);
+    int n = 0;
+    inst->query->findStraightPath(a.point, target, polys.data(), count, straight.data(), nullptr,
+                                  nullptr, &n, kMaxPathPolys);
+    for (int i = 0; i < n; ++i) corners.push_back(ToVec(&straight[i * 3]));
+    return complete;
+  }
+  return false;
+}
+
+void NavigationSystem::AfterUpdate() {
+  const float dt = scene().time().deltaTime();
+  auto& agents = impl_->agents;
+  agents.erase(std::remove_if(agents.begin(), agents.end(), [](const Ref<NavAgent>& r) { return !r; }),
+               agents.end());
+  for (const Ref<NavAgent>& r : agents) {
+    NavAgent& a = *r;
+    if (a.crowdIndex_ < 0) {
+      impl_->TryAttach(a);
+      continue;
+    }
+    if (a.updatePosition && a.transform().version() != a.writtenVersion_) {
+      impl_->Teleport(a, a.transform().position());
+      if (a.crowdIndex_ < 0) continue;
+    }
+    Impl::Instance* inst = impl_->Find(a.instance_);
+    const dtCrowdAgentParams params = impl_->Params(*inst, a);
+    inst->crowd->updateAgentParameters(a.crowdIndex_, &params);
+  }
+  if (dt > 0)
+    for (const auto& inst : impl_->instances) inst->crowd->update(dt, nullptr);
+  for (const Ref<NavAgent>& r : agents)
+    if (NavAgent* a = r.get(); a && a->crowdIndex_ >= 0) impl_->Settle(*a, dt);
+}
+
+void NavigationSystem::Register(NavAgent& agent) {
+  auto& agents = impl_->agents;
+  if (std::find(agents.begin(), agents.end(), Ref<NavAgent>(agent)) == agents.end())
+    agents.push_back(Ref<NavAgent>(agent));
+  impl_->TryAttach(agent);
+}
+
+void NavigationSystem::Unregister(NavAgent& agent) {
+  impl_->ClearPath(agent);
+  impl_->Leave(agent);
+  auto& agents = impl_->agents;
+  agents.erase(std::remove(agents.begin(), agents.end(), Ref<NavAgent>(agent)), agents.end());
+}
+
+bool NavigationSystem::SetDestination(NavAgent& agent, Vec3 target) {
+  if (agent.crowdIndex_ < 0) return false;
+  agent.requested_ = target;
+  agent.hasDestination_ = true;
+  if (impl_->RequestTarget(agent)) return true;
+  impl_->ClearPath(agent);
+  return false;
+}
+
+void NavigationSystem::ResetPath(NavAgent& agent) { impl_->ClearPath(agent); }
+
+bool NavigationSystem::Warp(NavAgent& agent, Vec3 position) {
+  if (!agent.isActiveAndEnabled()) return false;
+  Impl::Placement at = impl_->PlaceAgent(agent, position);
+  if (!at.inst) return false;
+  impl_->ClearPath(agent);
+  impl_->Leave(agent);
+  if (!impl_->Join(agent, at)) return false;
+  impl_->WriteTransform(agent);
+  return true;
+}
+
+}  // namespace cb
