@@ -206,6 +206,11 @@ struct NavigationSystem::Impl {
     p.height = std::max(0.01f, AgentHeight(a));
     p.maxAcceleration = std::max(0.0f, a.acceleration);
     p.maxSpeed = std::max(0.0f, a.speed);
+    // Brake in time to come to rest at the stopping distance, not to coast past it.
+    if (a.hasDestination_ && !a.arrived_ && a.acceleration > 0) {
+      const float room = std::max(0.0f, a.remaining_ - a.stoppingDistance);
+      p.maxSpeed = std::min(p.maxSpeed, std::sqrt(2.0f * a.acceleration * room) + 0.05f);
+    }
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;

@@ -1,0 +1,201 @@
+// NavAgent: moving on the mesh, stopping, steering around one another, Warp, switched-off
+// position updates, enabling and disabling, and mesh instances coming and going.
+#include <gtest/gtest.h>
+
+#include "engine/nav/nav_agent.h"
+#include "nav_fixture.h"
+
+namespace cb::test {
+namespace {
+
+const Bounds kBox = BoxAround({0, 0, 0}, {60, 20, 60});
+
+struct AgentScene : ::testing::Test {
+  Scene scene;
+  NavigationSystem& nav = scene.Service<NavigationSystem>();
+  NavMeshInstance instance;
+
+  void SetUp() override {
+    AddGround(scene, {0, 0, 0}, 40, 40);
+    AddBlock(scene, {0, 1, 0}, {8, 2, 8}, "Obstacle");
+    instance = nav.AddNavMeshData(Build(scene, kBox));
+    ASSERT_TRUE(instance.valid());
+  }
+
+  NavAgent& Spawn(Vec3 at, const char* name = "Fighter") {
+    SceneObject& o = scene.CreateObject(name);
+    o.transform().SetPosition(at);
+    return o.AddComponent<NavAgent>();
+  }
+
+  // Runs until the agent stopped near its destination or `seconds` ran out.
+  void RunUntilStopped(NavAgent& a, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      scene.RunFrame(kFrame);
+      if (a.remainingDistance() <= a.stoppingDistance + 0.02f && a.velocity().Length() < 0.05f) return;
+    }
+  }
+};
+
+TEST_F(AgentScene, ReachesItsDestinationAroundTheObstacleAndStopsWithinStoppingDistance) {
+  for (float stopping : {0.0f, 1.5f}) {
+    NavAgent& a = Spawn({0, 0, -12});
+    a.stoppingDistance = stopping;
+    a.speed = 5;
+    ASSERT_TRUE(a.isOnNavMesh());
+    ASSERT_TRUE(a.SetDestination({0, 0, 12}));
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_NEAR(a.destination().z, 12, 0.05f);
+
+    float closestToCentre = 100;
+    for (int i = 0; i < 600; ++i) {
+      scene.RunFrame(kFrame);
+      Vec3 p = a.transform().position();
+      closestToCentre = std::min(closestToCentre, std::max(std::fabs(p.x), std::fabs(p.z)));
+      EXPECT_LE(a.velocity().Length(), a.speed + 1e-3f);
+    }
+    const Vec3 end = a.transform().position();
+    const float gap = Distance(end, a.destination());
+    EXPECT_LE(gap, stopping + 0.1f) << "stopping distance " << stopping;
+    EXPECT_GE(gap, stopping - 0.25f) << "stops at the stopping distance, not beyond";
+    EXPECT_GE(closestToCentre, 4.3f) << "never walks through the obstacle";
+    EXPECT_LT(a.velocity().Length(), 0.05f);
+    EXPECT_LE(a.remainingDistance(), stopping + 0.1f);
+    // It faced its motion: forward points roughly along +z at the end of the walk.
+    EXPECT_GT(a.transform().forward().z, 0.3f);
+    scene.Destroy(&a.sceneObject());
+  }
+}
+
+TEST_F(AgentScene, CrowdSteersAgentsAroundOneAnother) {
+  NavAgent& a = Spawn({-10, 0, -12}, "A");
+  NavAgent& b = Spawn({10, 0, -12}, "B");
+  ASSERT_TRUE(a.SetDestination({10, 0, -12}));
+  ASSERT_TRUE(b.SetDestination({-10, 0, -12}));
+  float closest = 100;
+  for (int i = 0; i < 480; ++i) {
+    scene.RunFrame(kFrame);
+    closest = std::min(closest, Distance(a.transform().position(), b.transform().position()));
+  }
+  EXPECT_GT(closest, 0.8f) << "two agents of radius 0.5 walked through each other";
+  EXPECT_LT(Distance(a.transform().position(), {10, 0, -12}), 0.5f);
+  EXPECT_LT(Distance(b.transform().position(), {-10, 0, -12}), 0.5f);
+}
+
+TEST_F(AgentScene, ResetPathStopsAndOffMeshDestinationsAreRefused) {
+  NavAgent& a = Spawn({0, 0, -12});
+  ASSERT_TRUE(a.SetDestination({0, 0, 12}));
+  RunFrames(scene, 30);
+  a.ResetPath();
+  EXPECT_FALSE(a.hasPath());
+  EXPECT_EQ(a.remainingDistance(), 0);
+  RunFrames(scene, 60);
+  const Vec3 held = a.transform().position();
+  RunFrames(scene, 30);
+  EXPECT_LT(Distance(held, a.transform().position()), 0.01f);
+
+  EXPECT_FALSE(a.SetDestination({0, 0, 200})) << "no mesh anywhere near";
+  EXPECT_FALSE(a.hasPath());
+  // A destination a little off the mesh walks to the nearest mesh point.
+  EXPECT_TRUE(a.SetDestination({0, 0, 21}));
+  EXPECT_NEAR(a.destination().z, 19.5f, 0.3f);
+}
+
+TEST_F(AgentScene, WarpPutsAgentAndObjectOnTheNearestMeshPointAndDropsThePath) {
+  NavAgent& a = Spawn({0, 0, -12});
+  ASSERT_TRUE(a.SetDestination({0, 0, 12}));
+  RunFrames(scene, 10);
+  ASSERT_TRUE(a.Warp({15, 0.3f, 15}));
+  EXPECT_FALSE(a.hasPath());
+  EXPECT_LT(Distance(a.transform().position(), {15, 0, 15}), 0.2f);
+  EXPECT_LT(Distance(a.nextPosition(), a.transform().position()), 1e-4f);
+  RunFrames(scene, 30);
+  EXPECT_LT(Distance(a.transform().position(), {15, 0, 15}), 0.2f) << "no path: stays";
+
+  const Vec3 before = a.transform().position();
+  EXPECT_FALSE(a.Warp({0, 0, 300})) << "no mesh there";
+  EXPECT_EQ(a.transform().position(), before);
+}
+
+TEST_F(AgentScene, SwitchedOffUpdatesLeaveTheTransformToItsCaller) {
+  NavAgent& a = Spawn({0, 0, -12});
+  a.updatePosition = false;
+  a.updateRotation = false;
+  const Quat turned = Quat::Euler(0, 90, 0);
+  a.transform().SetRotation(turned);
+  const Vec3 placed = a.transform().position();  // snapped onto the mesh when it was enabled
+  const Quat facing = a.transform().rotation();
+  ASSERT_TRUE(a.SetDestination({10, 0, -12}));
+  RunFrames(scene, 60);
+  // The agent moved on its own; the object stayed where it was put.
+  EXPECT_GT(a.nextPosition().x, 2.0f);
+  EXPECT_EQ(a.transform().position(), placed);
+  EXPECT_EQ(a.transform().rotation(), facing);
+
+  // A routine carries the object somewhere, then warps the agent there and switches back on.
+  a.transform().SetPosition({-15, 0, 15});
+  RunFrames(scene, 5);
+  ASSERT_TRUE(a.Warp(a.transform().position()));
+  a.updatePosition = true;
+  a.updateRotation = true;
+  RunFrames(scene, 5);
+  EXPECT_LT(Distance(a.transform().position(), {-15, 0, 15}), 0.2f);
+  EXPECT_LT(Distance(a.nextPosition(), a.transform().position()), 1e-4f);
+}
+
+TEST_F(AgentScene, MovingTheObjectWhileUpdatesAreOnMovesTheAgentWithIt) {
+  NavAgent& a = Spawn({0, 0, -12});
+  RunFrames(scene, 2);
+  a.transform().SetPosition({12, 0, 12});
+  RunFrames(scene, 1);
+  EXPECT_LT(Distance(a.nextPosition(), {12, 0, 12}), 0.2f);
+  EXPECT_LT(Distance(a.transform().position(), {12, 0, 12}), 0.2f);
+}
+
+TEST_F(AgentScene, DisabledAgentsNeitherMoveNorKeepAPathAndSnapToTheMeshWhenEnabled) {
+  NavAgent& a = Spawn({0, 0, -12});
+  ASSERT_TRUE(a.SetDestination({0, 0, 12}));
+  RunFrames(scene, 10);
+  a.SetEnabled(false);
+  EXPECT_FALSE(a.isOnNavMesh());
+  EXPECT_FALSE(a.hasPath());
+  EXPECT_FALSE(a.SetDestination({0, 0, 12}));
+  const Vec3 held = a.transform().position();
+  RunFrames(scene, 60);
+  EXPECT_EQ(a.transform().position(), held);
+
+  // A spawner puts the object a little above the ground and enables the agent again.
+  a.transform().SetPosition({5, 0.4f, -15});
+  a.SetEnabled(true);
+  EXPECT_TRUE(a.isOnNavMesh());
+  EXPECT_FALSE(a.hasPath());
+  EXPECT_NEAR(a.transform().position().y, 0.0f, 0.15f);
+  RunFrames(scene, 30);
+  EXPECT_LT(Distance(a.transform().position(), {5, 0, -15}), 0.2f);
+
+  // Far from any mesh an agent stays off it.
+  NavAgent& lost = Spawn({0, 0, 300});
+  EXPECT_FALSE(lost.isOnNavMesh());
+  RunFrames(scene, 3);
+  EXPECT_EQ(lost.transform().position(), Vec3(0, 0, 300));
+}
+
+TEST_F(AgentScene, ReplacingTheMeshKeepsAgentsAndTheirDestinations) {
+  NavAgent& a = Spawn({0, 0, -12});
+  ASSERT_TRUE(a.SetDestination({15, 0, 15}));
+  RunFrames(scene, 20);
+  // What a level's rebuild does: remove the old instance, add the new one.
+  nav.RemoveNavMeshData(instance);
+  EXPECT_FALSE(a.isOnNavMesh());
+  const Vec3 held = a.transform().position();
+  RunFrames(scene, 10);
+  EXPECT_EQ(a.transform().position(), held);
+  instance = nav.AddNavMeshData(Build(scene, kBox));
+  EXPECT_TRUE(a.isOnNavMesh());
+  EXPECT_TRUE(a.hasPath());
+  RunUntilStopped(a, 15);
+  EXPECT_LT(Distance(a.transform().position(), {15, 0, 15}), 0.2f);
+}
+
+}  // namespace
+}  // namespace cb::test
