@@ -81,6 +81,7 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   Scene scene(options);
   scene.Service<Input>();
   scene.Service<PrefsService>().Attach(*store, *clock);
+  if (hooks.prepareScene) hooks.prepareScene(scene, config);
 
   const std::string scenePath =
       config.scene ? fs::absolute(*config.scene).lexically_normal().string() : std::string(kShippedScene);

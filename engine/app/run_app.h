@@ -5,11 +5,12 @@
 //     cb::AppHooks hooks;
 //     hooks.registerTypes = [](cb::TypeRegistry& r) { cb::RegisterPhysicsTypes(r); ... };
 //     hooks.registerAssets = [](cb::AssetLibrary& a, const cb::TypeRegistry& r) { ... };
+//     hooks.prepareScene = [](cb::Scene& s, const cb::AppConfig& c) { ... };
 //     return cb::RunApp(argc, argv, hooks);
 //   }
 //
 // A run: find the assets, open the preference store, read the input script, register types
-// and asset loaders, load the scene, run frames (main_loop.h) until the limit or a quit
+// and asset loaders, make the scene and prepare its services, load the scene file, run frames (main_loop.h) until the limit or a quit
 // request, then quit: the components' quit callbacks (Scene::Quit), the store's save, and the
 // scene dump when asked for.
 //
@@ -28,6 +29,7 @@ namespace cb {
 
 class AssetLibrary;
 class Clock;
+class Scene;
 class TypeRegistry;
 
 struct AppHooks {
@@ -37,6 +39,10 @@ struct AppHooks {
   // Asset loaders by asset type name: each engine folder's Register<Folder>Assets, then the
   // game's. Runs after registerTypes (template loading needs the types).
   std::function<void(AssetLibrary&, const TypeRegistry&)> registerAssets;
+  // After the scene is made (its Input and PrefsService ready), before its file loads, so
+  // the services a run needs are set up before any component is created: a silent sound
+  // output for headless runs, later the window.
+  std::function<void(Scene&, const AppConfig&)> prepareScene;
 };
 
 // Parses argv and runs; returns the exit code.

@@ -14,6 +14,7 @@
 #include "engine/app/asset_root.h"
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/store/clock.h"
 #include "engine/store/prefs_store.h"
 #include "tests/engine/store/temp_folder.h"
@@ -31,6 +32,7 @@ class QuitSaver : public Component {
   void Start() override {
     PrefsStore& store = scene().Service<PrefsService>().store();
     store.SetInt("runs", store.GetInt("runs") + 1);
+    store.SetInt("screenWidth", scene().Service<Input>().screenWidth());
   }
   void OnApplicationQuit() override {
     PrefsStore& store = scene().Service<PrefsService>().store();
@@ -56,6 +58,10 @@ struct RunGameFixture : ::testing::Test {
   int Run(const AppConfig& config) {
     AppHooks hooks;
     hooks.registerTypes = [](TypeRegistry& r) { r.Add<QuitSaver>(); };
+    // Stands for the services a run sets up before loading (a window sets its screen size).
+    hooks.prepareScene = [](Scene& scene, const AppConfig& c) {
+      if (c.headless) scene.Service<Input>().SetScreenSize(720, 1280);
+    };
     RunEnvironment env;
     env.assetRoot = fs::path(CAGEBREAK_SOURCE_DIR) / "assets";
     env.clock = &clock;
@@ -72,6 +78,7 @@ TEST_F(RunGameFixture, QuitCallbacksRunBeforeTheSaveAndTheStoreIsReadyBeforeStar
     EXPECT_EQ(store.GetInt("quitFrame", -1), 5);
     EXPECT_EQ(store.GetString("note"), "saved at quit");
     EXPECT_EQ(store.GetInt("runs"), 1);
+    EXPECT_EQ(store.GetInt("screenWidth"), 720) << "prepareScene ran before the scene's components";
   }
   AppConfig again = Config("tests/fixtures/app/quit_saver.json");
   again.frames = 0;  // no frame at all: the component never starts, yet the quit path runs
