@@ -10,9 +10,9 @@
 //   }
 //
 // A run: find the assets, open the preference store, read the input script, register types
-// and asset loaders, make the scene and prepare its services, load the scene file, run frames (main_loop.h) until the limit or a quit
-// request, then quit: the components' quit callbacks (Scene::Quit), the store's save, and the
-// scene dump when asked for.
+// and asset loaders, make the scene and prepare its services, load the scene file, run
+// frames (main_loop.h) until the limit or a quit request, then quit: the components' quit
+// callbacks (Scene::Quit), the store's save, and the scene dump when asked for.
 //
 // Exit codes: 0 done; 1 something the run needs is missing or bad (scene file, asset, input
 // script, save folder, dump file), reported in one line naming what and where; 2 a bad
