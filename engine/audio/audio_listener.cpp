@@ -1,0 +1,7 @@
+#include "engine/audio/audio_listener.h"
+
+namespace cb {
+
+void AudioListener::Describe(TypeBuilder<AudioListener>&) {}
+
+}  // namespace cb

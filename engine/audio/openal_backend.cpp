@@ -1,0 +1,178 @@
+#include "engine/audio/openal_backend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cassert>
+#include <map>
+
+#include "engine/audio/sound_clip.h"
+
+namespace cb {
+
+struct OpenALBackend::Impl {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  bool loopback = false;
+  LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+  // One buffer per clip, uploaded on first play. The clip is held so its address stays a
+  // unique key for as long as the buffer lives.
+  std::map<const SoundClip*, std::pair<std::shared_ptr<const SoundClip>, ALuint>> buffers;
+  std::map<VoiceId, ALuint> sources;
+  VoiceId lastId = 0;
+
+  // OpenAL has one current context per process; several scenes may each hold a device.
+  void Bind() const { alcMakeContextCurrent(context); }
+
+  ALuint BufferFor(const std::shared_ptr<const SoundClip>& clip) {
+    if (auto it = buffers.find(clip.get()); it != buffers.end()) return it->second.second;
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    const ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, clip->samples().data(),
+                 static_cast<ALsizei>(clip->samples().size() * sizeof(int16_t)), clip->sampleRate());
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &buffer);
+      return 0;
+    }
+    buffers[clip.get()] = {clip, buffer};
+    return buffer;
+  }
+
+  static void Apply(ALuint source, const VoiceSettings& s) {
+    alSourcef(source, AL_GAIN, std::max(0.0f, s.gain));
+    // OpenAL refuses a pitch of zero or below.
+    alSourcef(source, AL_PITCH, std::max(0.01f, s.pitch));
+    alSourcei(source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+    // Positions arrive listener-relative in our left-handed frame (z forward); OpenAL's
+    // listener looks down -z.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    const Vec3 p = s.listenerRelativePosition;
+    alSource3f(source, AL_POSITION, p.x, p.y, -p.z);
+    alSourcef(source, AL_REFERENCE_DISTANCE, std::max(0.001f, s.minDistance));
+    alSourcef(source, AL_MAX_DISTANCE, std::max(s.minDistance, s.maxDistance));
+  }
+
+  bool CreateContext(const ALCint* attributes, std::string* error) {
+    context = alcCreateContext(device, attributes);
+    if (!context) {
+      if (error) *error = "OpenAL could not create a context on the device";
+      return false;
+    }
+    Bind();
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    return true;
+  }
+
+  ~Impl() {
+    if (context) {
+      Bind();
+      for (auto& [id, source] : sources) alDeleteSources(1, &source);
+      for (auto& [clip, entry] : buffers) alDeleteBuffers(1, &entry.second);
+      alcMakeContextCurrent(nullptr);
+      alcDestroyContext(context);
+    }
+    if (device) alcCloseDevice(device);
+  }
+};
+
+OpenALBackend::OpenALBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+OpenALBackend::~OpenALBackend() = default;
+
+std::unique_ptr<OpenALBackend> OpenALBackend::OpenDefaultDevice(std::string* error) {
+  auto impl = std::make_unique<Impl>();
+  impl->device = alcOpenDevice(nullptr);
+  if (!impl->device) {
+    if (error) *error = "OpenAL found no output device";
+    return nullptr;
+  }
+  if (!impl->CreateContext(nullptr, error)) return nullptr;
+  return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
+}
+
+std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate, std::string* error) {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    if (error) *error = "OpenAL lacks ALC_SOFT_loopback";
+    return nullptr;
+  }
+  auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto impl = std::make_unique<Impl>();
+  impl->loopback = true;
+  impl->renderSamples =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  impl->device = openLoopback ? openLoopback(nullptr) : nullptr;
+  if (!impl->device || !impl->renderSamples) {
+    if (error) *error = "OpenAL could not open a loopback device";
+    return nullptr;
+  }
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,            sampleRate,
+                               0};
+  if (!impl->CreateContext(attributes, error)) return nullptr;
+  return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
+}
+
+VoiceId OpenALBackend::Start(const std::shared_ptr<const SoundClip>& clip, const VoiceSettings& s) {
+  impl_->Bind();
+  const ALuint buffer = impl_->BufferFor(clip);
+  if (!buffer) return 0;
+  ALuint source = 0;
+  alGetError();
+  alGenSources(1, &source);
+  if (alGetError() != AL_NO_ERROR) return 0;  // every source is in use
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+  Impl::Apply(source, s);
+  alSourcePlay(source);
+  const VoiceId id = ++impl_->lastId;
+  impl_->sources[id] = source;
+  return id;
+}
+
+void OpenALBackend::Update(VoiceId v, const VoiceSettings& s) {
+  auto it = impl_->sources.find(v);
+  if (it == impl_->sources.end()) return;
+  impl_->Bind();
+  Impl::Apply(it->second, s);
+}
+
+void OpenALBackend::Stop(VoiceId v) {
+  auto it = impl_->sources.find(v);
+  if (it == impl_->sources.end()) return;
+  impl_->Bind();
+  alSourceStop(it->second);
+  alDeleteSources(1, &it->second);
+  impl_->sources.erase(it);
+}
+
+bool OpenALBackend::IsPlaying(VoiceId v) const {
+  auto it = impl_->sources.find(v);
+  if (it == impl_->sources.end()) return false;
+  impl_->Bind();
+  ALint state = AL_STOPPED;
+  alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+double OpenALBackend::PlaybackPosition(VoiceId v) const {
+  auto it = impl_->sources.find(v);
+  if (it == impl_->sources.end()) return 0.0;
+  impl_->Bind();
+  ALfloat seconds = 0;
+  alGetSourcef(it->second, AL_SEC_OFFSET, &seconds);
+  return seconds;
+}
+
+void OpenALBackend::RenderStereoFloat(float* out, int frames) {
+  assert(impl_->loopback && "RenderStereoFloat needs a loopback device (OpenLoopback)");
+  if (!impl_->loopback || frames <= 0) return;
+  impl_->Bind();
+  impl_->renderSamples(impl_->device, out, frames);
+}
+
+}  // namespace cb
