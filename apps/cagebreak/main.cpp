@@ -1,5 +1,5 @@
 // cagebreak: the game. Everything a scene file may name is registered here, engine folders
-// first; the game library's registration joins once it exists.
+// first, then the game's own.
 #include "engine/app/run_app.h"
 #include "engine/core/asset.h"
 #include "engine/core/reflection.h"
@@ -8,6 +8,7 @@
 #include "engine/render/register.h"
 #include "engine/scene/register.h"
 #include "engine/ui/register.h"
+#include "game/register.h"
 
 int main(int argc, char** argv) {
   cb::AppHooks hooks;
@@ -16,12 +17,14 @@ int main(int argc, char** argv) {
     cb::RegisterFxTypes(types);
     cb::RegisterUITypes(types);
     cb::RegisterRenderTypes(types);
+    cagebreak::RegisterGameTypes(types);
   };
   hooks.registerAssets = [](cb::AssetLibrary& assets, const cb::TypeRegistry& types) {
     cb::RegisterSceneAssets(assets, types);
     cb::RegisterMeshAssets(assets);
     cb::RegisterUIAssets(assets);
     cb::RegisterRenderAssets(assets);
+    cagebreak::RegisterGameAssets(assets, types);
   };
   return cb::RunApp(argc, argv, hooks);
 }
