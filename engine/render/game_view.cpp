@@ -1,0 +1,32 @@
+#include "engine/render/game_view.h"
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/screenshot.h"
+
+namespace cb {
+
+GameView::GameView(const WindowOptions& options)
+    : window_(std::make_unique<Window>(options)), renderer_(std::make_unique<GlRenderer>()) {}
+
+GameView::~GameView() {
+  renderer_.reset();  // GL objects go while the context is still there
+}
+
+void GameView::Render(Scene& scene) {
+  Vec2 size = window_->drawableSize();
+  // The UI and the pointer share one screen: the window's drawable pixels.
+  scene.Service<Input>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+  builder_.Build(scene, size, list_);
+  renderer_->Render(list_, static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+void GameView::SaveScreenshot(const std::string& path) {
+  Vec2 size = window_->drawableSize();
+  WritePng(ReadFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y)), path);
+}
+
+void GameView::Present() { window_->Swap(); }
+
+}  // namespace cb
