@@ -1,0 +1,353 @@
+#include "engine/anim/animation_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/anim/blend_weights.h"
+#include "engine/core/scene.h"
+
+namespace cb {
+
+void AnimationController::Describe(TypeBuilder<AnimationController>& t) {
+  t.Field("controller", &AnimationController::controller);
+  t.Field("speed", &AnimationController::speed);
+  t.Operation("SetTrigger", &AnimationController::SetTrigger);
+  t.Operation("ResetTrigger", &AnimationController::ResetTrigger);
+  t.Operation("Play", &AnimationController::PlayOnBaseLayer);
+}
+
+namespace {
+
+// Seconds into the clip for a state's normalised time.
+float ClipTime(const AnimationClip& clip, double normalizedTime) {
+  double n = clip.loop ? normalizedTime - std::floor(normalizedTime) : std::min(normalizedTime, 1.0);
+  return static_cast<float>(n * clip.length);
+}
+
+template <class F>
+void ForEachClip(const AnimationControllerAsset& asset, F f) {
+  for (const LayerDef& layer : asset.layers)
+    for (const StateDef& s : layer.states) {
+      if (s.motion.clip) f(*s.motion.clip);
+      for (const BlendChild& c : s.motion.children)
+        if (c.clip) f(*c.clip);
+    }
+}
+
+// The first component that has the operation: on `o`, else up its parent chain.
+const OperationInfo* FindReceiver(SceneObject& o, const std::string& operation, Component** receiver) {
+  for (SceneObject* at = &o; at; at = at->parent())
+    for (auto& c : at->components()) {
+      if (c->destroyed()) continue;
+      if (const OperationInfo* op = c->type().FindOperation(operation)) {
+        *receiver = c.get();
+        return op;
+      }
+    }
+  return nullptr;
+}
+
+// An event's whole-number argument also serves an operation that takes a float.
+OpArg ArgFor(const OperationInfo& op, const OpArg& arg) {
+  if (op.arg == ArgKind::Float && ArgKindOf(arg) == ArgKind::Int) return static_cast<float>(std::get<int32_t>(arg));
+  return arg;
+}
+
+}  // namespace
+
+bool AnimationController::EnsureReady() {
+  if (!controller) return false;
+  if (readyFor_ == controller.get()) return true;
+  const AnimationControllerAsset& a = *controller;
+  readyFor_ = &a;
+  params_.assign(a.parameters.size(), {});
+  for (size_t i = 0; i < a.parameters.size(); ++i) {
+    params_[i].f = a.parameters[i].defaultFloat;
+    params_[i].i = a.parameters[i].defaultInt;
+    params_[i].b = a.parameters[i].defaultBool;
+  }
+  layers_.assign(a.layers.size(), {});
+  for (size_t l = 0; l < a.layers.size(); ++l) {
+    layers_[l].current.state = a.layers[l].defaultState;
+    layers_[l].weight = std::clamp(a.layers[l].defaultWeight, 0.0f, 1.0f);
+  }
+  binding_ = PoseBinding{};
+  return true;
+}
+
+void AnimationController::Start() {
+  if (EnsureReady()) Bind();
+}
+
+void AnimationController::Bind() {
+  std::vector<std::string> problems;
+  binding_.Bind(sceneObject(), *controller, problems);
+  for (const std::string& p : problems) Report(p);
+  CheckEvents();
+}
+
+void AnimationController::CheckEvents() {
+  std::set<std::string> seen;
+  ForEachClip(*controller, [&](const AnimationClip& clip) {
+    for (const ClipEvent& e : clip.events) {
+      Component* receiver = nullptr;
+      const OperationInfo* op = FindReceiver(sceneObject(), e.operation, &receiver);
+      std::string problem;
+      if (!op) {
+        problem = clip.path() + ": the event at " + std::to_string(e.time) + " s calls \"" + e.operation +
+                  "\", but no component on \"" + sceneObject().name() +
+                  "\" or above it has that operation (add the component, or fix the clip's event)";
+      } else if (op->arg != ArgKindOf(ArgFor(*op, e.arg))) {
+        problem = clip.path() + ": the event at " + std::to_string(e.time) + " s gives \"" + e.operation +
+                  "\" " + ArgKindName(ArgKindOf(e.arg)) + ", but " + receiver->type().name + "." +
+                  e.operation + " takes " + ArgKindName(op->arg);
+      }
+      if (!problem.empty() && seen.insert(problem).second) Report(problem);
+    }
+  });
+}
+
+void AnimationController::Report(const std::string& problem) {
+  bindProblems_.push_back(problem);
+  std::fprintf(stderr, "animation: %s on \"%s\": %s\n", controller ? controller->path().c_str() : "?",
+               sceneObject().name().c_str(), problem.c_str());
+}
+
+// The frame -----------------------------------------------------------------------------------
+
+void AnimationController::LateUpdate() {
+  if (!EnsureReady()) return;
+  if (!binding_.bound()) Bind();
+  const float dt = std::max(0.0f, scene().time().deltaTime() * speed);
+  pending_.clear();
+  for (int l = 0; l < layerCount(); ++l) {
+    Advance(l, dt);
+    TryTransitions(l);
+  }
+  binding_.Reset();
+  for (int l = 0; l < layerCount(); ++l) {
+    SampleLayer(l);
+    binding_.ApplyLayer(l, l == 0 ? 1.0f : layers_[l].weight, controller->layers[l].blending);
+  }
+  binding_.Write();
+  FireEvents();
+}
+
+void AnimationController::Advance(int layer, float dt) {
+  LayerRun& r = layers_[layer];
+  const LayerDef& def = controller->layers[layer];
+  if (r.fading) {
+    AdvanceState(def.states[r.previous.state], r.previous, dt);
+    r.fadeElapsed += dt;
+    if (r.fadeElapsed >= r.fadeDuration) r.fading = false;
+  }
+  AdvanceState(def.states[r.current.state], r.current, dt);
+}
+
+void AnimationController::AdvanceState(const StateDef& def, StateRun& run, float dt) {
+  const double from = run.normalizedTime;
+  const double rate = std::max(0.0f, def.speed) / std::max(1e-4f, MotionLength(def.motion));
+  run.normalizedTime = from + dt * rate;
+  const Motion& m = def.motion;
+  if (m.kind == Motion::Kind::Clip) {
+    CollectEvents(*m.clip, from, run.normalizedTime);
+  } else if (m.kind == Motion::Kind::Blend1D || m.kind == Motion::Kind::Blend2D) {
+    // Only the leading child's events: a run blended in at a few percent takes no steps.
+    MotionWeights(m, scratch_);
+    size_t lead = static_cast<size_t>(std::max_element(scratch_.begin(), scratch_.end()) - scratch_.begin());
+    CollectEvents(*m.children[lead].clip, from, run.normalizedTime);
+  }
+}
+
+void AnimationController::CollectEvents(const AnimationClip& clip, double from, double to) {
+  if (to <= from || clip.events.empty()) return;
+  // Each event fires when its moment lies in [from, to): once per pass, however long the step.
+  if (clip.loop) {
+    // The pass before `from` too: an event at the clip's very end belongs to it.
+    for (double pass = std::max(0.0, std::floor(from) - 1); pass <= std::floor(to); ++pass)
+      for (const ClipEvent& e : clip.events) {
+        double at = pass + e.time / clip.length;
+        if (at >= from && at < to) pending_.push_back(&e);
+      }
+    return;
+  }
+  if (from >= 1) return;  // a clip that does not loop has played out
+  for (const ClipEvent& e : clip.events) {
+    double at = e.time / clip.length;
+    if (at >= from && (at < to || to >= 1)) pending_.push_back(&e);
+  }
+}
+
+void AnimationController::TryTransitions(int layer) {
+  LayerRun& r = layers_[layer];
+  if (r.fading) return;  // a crossfade runs to its end; triggers wait for it
+  const LayerDef& def = controller->layers[layer];
+  for (bool anyState : {true, false}) {
+    for (const TransitionDef& t : def.transitions) {
+      if ((t.from == TransitionDef::kAnyState) != anyState) continue;
+      if (!anyState && t.from != r.current.state) continue;
+      if (anyState && t.to == r.current.state && !t.canTransitionToSelf) continue;
+      if (t.hasExitTime && r.current.normalizedTime < t.exitTime) continue;
+      if (!ConditionsHold(t)) continue;
+      for (const TransitionCondition& c : t.conditions)
+        if (controller->parameters[c.parameter].kind == ParameterKind::Trigger) params_[c.parameter].b = false;
+      Enter(layer, t.to, t.duration, 0);
+      return;
+    }
+  }
+}
+
+bool AnimationController::ConditionsHold(const TransitionDef& t) const {
+  for (const TransitionCondition& c : t.conditions) {
+    const ParameterValue& v = params_[c.parameter];
+    const bool isInt = controller->parameters[c.parameter].kind == ParameterKind::Int;
+    const float number = isInt ? static_cast<float>(v.i) : v.f;
+    bool ok = false;
+    switch (c.op) {
+      case ConditionOp::IsTrue: ok = v.b; break;
+      case ConditionOp::IsFalse: ok = !v.b; break;
+      case ConditionOp::Greater: ok = number > c.value; break;
+      case ConditionOp::Less: ok = number < c.value; break;
+      case ConditionOp::Equals: ok = v.i == static_cast<int32_t>(c.value); break;
+      case ConditionOp::NotEquals: ok = v.i != static_cast<int32_t>(c.value); break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void AnimationController::Enter(int layer, int state, float duration, double normalizedTime) {
+  LayerRun& r = layers_[layer];
+  r.fading = duration > 0;
+  if (r.fading) {
+    r.previous = r.current;
+    r.fadeElapsed = 0;
+    r.fadeDuration = duration;
+  }
+  r.current = {state, normalizedTime};
+}
+
+void AnimationController::SampleLayer(int layer) {
+  const LayerRun& r = layers_[layer];
+  const LayerDef& def = controller->layers[layer];
+  const bool additive = def.blending == LayerBlending::Additive;
+  const float in = r.fading ? std::clamp(r.fadeElapsed / r.fadeDuration, 0.0f, 1.0f) : 1.0f;
+  if (r.fading) SampleState(def.states[r.previous.state], r.previous, 1 - in, additive);
+  SampleState(def.states[r.current.state], r.current, in, additive);
+}
+
+void AnimationController::SampleState(const StateDef& def, const StateRun& run, float weight, bool additive) {
+  const Motion& m = def.motion;
+  if (m.kind == Motion::Kind::Clip) {
+    binding_.Accumulate(*m.clip, ClipTime(*m.clip, run.normalizedTime), weight, additive);
+  } else if (m.kind != Motion::Kind::None) {
+    // Children share the normalised time, so a walk and a run blended keep their steps together.
+    MotionWeights(m, scratch_);
+    std::vector<float> weights = scratch_;
+    for (size_t i = 0; i < m.children.size(); ++i) {
+      const AnimationClip& clip = *m.children[i].clip;
+      binding_.Accumulate(clip, ClipTime(clip, run.normalizedTime), weight * weights[i], additive);
+    }
+  }
+}
+
+void AnimationController::MotionWeights(const Motion& m, std::vector<float>& weights) const {
+  auto value = [&](int p) {
+    const bool isInt = controller->parameters[p].kind == ParameterKind::Int;
+    return isInt ? static_cast<float>(params_[p].i) : params_[p].f;
+  };
+  if (m.kind == Motion::Kind::Blend1D) {
+    std::vector<float> thresholds;
+    for (const BlendChild& c : m.children) thresholds.push_back(c.threshold);
+    BlendWeights1D(thresholds, value(m.parameterX), weights);
+  } else {
+    std::vector<Vec2> points;
+    for (const BlendChild& c : m.children) points.push_back(c.position);
+    BlendWeights2D(points, {value(m.parameterX), value(m.parameterY)}, weights);
+  }
+}
+
+float AnimationController::MotionLength(const Motion& m) const {
+  switch (m.kind) {
+    case Motion::Kind::None: return 1;  // an empty state's exit time counts in seconds
+    case Motion::Kind::Clip: return m.clip->length;
+    default: break;
+  }
+  MotionWeights(m, scratch_);
+  float length = 0;
+  for (size_t i = 0; i < m.children.size(); ++i) length += scratch_[i] * m.children[i].clip->length;
+  return length;
+}
+
+void AnimationController::FireEvents() {
+  if (pending_.empty()) return;
+  // An event may change the controller (its asset too); the events fired this frame stay alive.
+  auto keep = controller.shared();
+  std::vector<const ClipEvent*> due;
+  due.swap(pending_);
+  for (const ClipEvent* e : due) {
+    if (!isActiveAndEnabled()) break;
+    Invoke(*e);
+  }
+}
+
+void AnimationController::Invoke(const ClipEvent& event) {
+  Component* receiver = nullptr;
+  const OperationInfo* op = FindReceiver(sceneObject(), event.operation, &receiver);
+  if (!op) return;  // reported when the controller bound
+  OpArg arg = ArgFor(*op, event.arg);
+  if (op->arg != ArgKindOf(arg)) return;
+  op->invoke(*receiver, arg);
+}
+
+// Layers and states --------------------------------------------------------------------------
+
+const AnimationController& AnimationController::Ready() const {
+  // Preparing the run-time state on first use is no change a caller can see.
+  const_cast<AnimationController*>(this)->EnsureReady();
+  return *this;
+}
+
+int AnimationController::layerCount() const { return static_cast<int>(Ready().layers_.size()); }
+
+void AnimationController::SetLayerWeight(int layer, float weight) {
+  EnsureReady();
+  if (layer < 0 || layer >= layerCount()) {
+    if (reported_.insert("layer " + std::to_string(layer)).second)
+      std::fprintf(stderr, "animation: SetLayerWeight(%d) on \"%s\": %s has %d layers\n", layer,
+                   sceneObject().name().c_str(), controller ? controller->path().c_str() : "no controller",
+                   layerCount());
+    return;
+  }
+  layers_[layer].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+float AnimationController::GetLayerWeight(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return 0;  // layerCount() prepares the state
+  return layers_[layer].weight;
+}
+
+bool AnimationController::Play(std::string_view state, int layer, float normalizedTime) {
+  if (!EnsureReady() || layer < 0 || layer >= layerCount()) return false;
+  int s = controller->layers[layer].FindState(state);
+  if (s < 0) return false;
+  Enter(layer, s, 0, std::max(0.0f, normalizedTime));
+  return true;
+}
+
+std::string_view AnimationController::currentStateName(int layer) const {
+  if (layer < 0 || layer >= layerCount() || !controller) return {};
+  return controller->layers[layer].states[layers_[layer].current.state].name;
+}
+
+float AnimationController::currentStateNormalizedTime(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return 0;
+  return static_cast<float>(layers_[layer].current.normalizedTime);
+}
+
+bool AnimationController::IsInTransition(int layer) const {
+  return layer >= 0 && layer < layerCount() && layers_[layer].fading;
+}
+
+}  // namespace cb

@@ -1,0 +1,116 @@
+#pragma once
+// Plays a controller layout on the object it sits on: keeps the parameter values, runs each
+// layer's states and transitions, mixes the layers' clips into the local transforms of the
+// named child objects, and fires the clips' events.
+//
+// The pose is evaluated in LateUpdate, after the updates and routines of the frame, so
+// parameters set anywhere in a frame show in that frame's pose. Clip events call an
+// operation by name on the first component that has it, on this object or else up its parent
+// chain (a fighter's model may sit below the object with the game's components); they run
+// after the pose is written, in time order, each once per pass of its clip. A disabled
+// controller holds its pose and fires nothing; its parameters can still be set.
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animation_controller_asset.h"
+#include "engine/anim/pose_binding.h"
+#include "engine/core/component.h"
+
+namespace cb {
+
+class AnimationController : public Component {
+  CB_COMPONENT(AnimationController, Component)
+ public:
+  AssetRef<AnimationControllerAsset> controller;
+  float speed = 1;  // playback rate of every layer
+
+  // Parameters. Setting or reading a name the layout lacks, or with the wrong kind, does
+  // nothing (reads give 0/false) and is reported once on stderr, naming the layout.
+  void SetBool(const std::string& name, bool value);
+  void SetFloat(const std::string& name, float value);
+  void SetInteger(const std::string& name, int32_t value);
+  // A trigger stays set until a transition that waits for it fires (consuming it) or it is
+  // reset.
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool GetBool(const std::string& name);
+  float GetFloat(const std::string& name);
+  int32_t GetInteger(const std::string& name);
+  bool IsTriggerSet(const std::string& name);
+  bool HasParameter(std::string_view name, ParameterKind kind) const;
+
+  int layerCount() const;
+  // Clamped to 0..1. Layer 0 always counts fully whatever its stored weight.
+  void SetLayerWeight(int layer, float weight);
+  float GetLayerWeight(int layer) const;
+
+  // Switches the layer to the state at once (no crossfade), at a normalised time (1 = one pass
+  // of its clip). False when the layer or state does not exist.
+  bool Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+  std::string_view currentStateName(int layer = 0) const;
+  // Counts passes: 2.25 is a quarter into the third pass of a looping clip.
+  float currentStateNormalizedTime(int layer = 0) const;
+  bool IsInTransition(int layer = 0) const;
+
+  // What the controller found wrong when it bound to its object (paths that name no object,
+  // events naming operations no component has), one line each; also printed on stderr.
+  const std::vector<std::string>& bindProblems() const { return bindProblems_; }
+
+  // Binding-friendly forms for scene buttons and events.
+  void PlayOnBaseLayer(const std::string& state) { Play(state, 0); }
+
+  void Start() override;
+  void LateUpdate() override;
+
+  // Run-time state, public for the tests' and tools' inspection only.
+  struct ParameterValue {
+    float f = 0;
+    int32_t i = 0;
+    bool b = false;
+  };
+  struct StateRun {
+    int state = -1;
+    double normalizedTime = 0;
+  };
+  struct LayerRun {
+    StateRun current;
+    StateRun previous;  // the state being faded out, while fading
+    bool fading = false;
+    float fadeElapsed = 0;
+    float fadeDuration = 0;
+    float weight = 1;
+  };
+
+ private:
+  bool EnsureReady();
+  const AnimationController& Ready() const;
+  ParameterValue* Param(const std::string& name, ParameterKind kind, const char* verb);
+  void Bind();
+  void CheckEvents();
+  void Advance(int layer, float dt);
+  void AdvanceState(const StateDef& def, StateRun& run, float dt);
+  void CollectEvents(const AnimationClip& clip, double from, double to);
+  void TryTransitions(int layer);
+  bool ConditionsHold(const TransitionDef& t) const;
+  void Enter(int layer, int state, float duration, double normalizedTime);
+  void SampleLayer(int layer);
+  void SampleState(const StateDef& def, const StateRun& run, float weight, bool additive);
+  void MotionWeights(const Motion& m, std::vector<float>& weights) const;
+  float MotionLength(const Motion& m) const;
+  void FireEvents();
+  void Invoke(const ClipEvent& event);
+  void Report(const std::string& problem);
+
+  const AnimationControllerAsset* readyFor_ = nullptr;
+  std::vector<ParameterValue> params_;
+  std::vector<LayerRun> layers_;
+  PoseBinding binding_;
+  std::vector<std::string> bindProblems_;
+  std::vector<const ClipEvent*> pending_;
+  std::set<std::string> reported_;
+  mutable std::vector<float> scratch_;
+};
+
+}  // namespace cb

@@ -1,0 +1,159 @@
+#include "engine/anim/pose_binding.h"
+
+#include <cassert>
+
+#include "engine/core/transform.h"
+
+namespace cb {
+namespace {
+
+SceneObject* FindByPath(SceneObject& root, const std::string& path) {
+  SceneObject* o = &root;
+  size_t start = 0;
+  while (o && start < path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    o = o->FindChild(std::string_view(path).substr(start, slash - start));
+    start = slash + 1;
+  }
+  return o;
+}
+
+bool InMask(const std::vector<std::string>& mask, const std::string& path) {
+  if (mask.empty()) return true;
+  for (const std::string& m : mask)
+    if (path == m || (path.size() > m.size() && path.compare(0, m.size(), m) == 0 && path[m.size()] == '/'))
+      return true;
+  return false;
+}
+
+void ForEachClip(const AnimationControllerAsset& asset, const auto& f) {
+  for (const LayerDef& layer : asset.layers)
+    for (const StateDef& s : layer.states) {
+      if (s.motion.clip) f(*s.motion.clip);
+      for (const BlendChild& c : s.motion.children)
+        if (c.clip) f(*c.clip);
+    }
+}
+
+}  // namespace
+
+void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
+                       std::vector<std::string>& problems) {
+  channels_.clear();
+  clipChannels_.clear();
+  ForEachClip(asset, [&](const AnimationClip& clip) { AddClip(clip, root, problems); });
+  layerMoves_.assign(asset.layers.size(), std::vector<uint8_t>(channels_.size(), 0));
+  for (size_t l = 0; l < asset.layers.size(); ++l)
+    for (size_t c = 0; c < channels_.size(); ++c)
+      layerMoves_[l][c] = InMask(asset.layers[l].mask, channels_[c].path) ? 1 : 0;
+  pose_.assign(channels_.size(), {});
+  sums_.assign(channels_.size(), {});
+  bound_ = true;
+}
+
+void PoseBinding::AddClip(const AnimationClip& clip, SceneObject& root, std::vector<std::string>& problems) {
+  if (clipChannels_.count(&clip)) return;
+  std::vector<int> map;
+  for (const ClipCurve& curve : clip.curves) map.push_back(ChannelFor(curve.path, curve.channel, root, problems));
+  clipChannels_[&clip] = std::move(map);
+}
+
+int PoseBinding::ChannelFor(const std::string& path, ClipChannel channel, SceneObject& root,
+                            std::vector<std::string>& problems) {
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].path == path && channels_[i].channel == channel)
+      return channels_[i].target ? static_cast<int>(i) : -1;
+  BoundChannel b;
+  b.path = path;
+  b.channel = channel;
+  if (SceneObject* o = FindByPath(root, path)) {
+    b.target = o;
+    b.restVector = channel == ClipChannel::Scale ? o->transform().localScale() : o->transform().localPosition();
+    b.restRotation = o->transform().localRotation();
+  } else {
+    problems.push_back("a clip animates \"" + path + "\", which is no object under \"" + root.name() +
+                       "\" (rename the child or fix the clip's path)");
+  }
+  channels_.push_back(b);
+  return b.target ? static_cast<int>(channels_.size() - 1) : -1;
+}
+
+const std::vector<int>& PoseBinding::ChannelsOf(const AnimationClip& clip) const {
+  static const std::vector<int> kNone;
+  auto it = clipChannels_.find(&clip);
+  return it == clipChannels_.end() ? kNone : it->second;
+}
+
+void PoseBinding::Reset() {
+  for (size_t c = 0; c < channels_.size(); ++c) {
+    pose_[c].vector = channels_[c].restVector;
+    pose_[c].rotation = channels_[c].restRotation;
+    sums_[c] = {};
+  }
+}
+
+void PoseBinding::Accumulate(const AnimationClip& clip, float time, float weight, bool additive) {
+  if (weight <= 0) return;
+  const std::vector<int>& map = ChannelsOf(clip);
+  for (size_t i = 0; i < clip.curves.size() && i < map.size(); ++i) {
+    const int c = map[i];
+    if (c < 0) continue;
+    const ClipCurve& curve = clip.curves[i];
+    Sum& s = sums_[c];
+    s.weight += weight;
+    if (curve.channel == ClipChannel::Rotation) {
+      Quat q = curve.SampleRotation(time);
+      if (additive && !curve.rotations.empty()) q = curve.rotations.front().Inverse() * q;
+      // Sum on one hemisphere: q and -q are the same turn but would cancel out.
+      Quat ref = additive ? Quat::Identity() : pose_[c].rotation;
+      if (Dot(q, ref) < 0) q = {-q.x, -q.y, -q.z, -q.w};
+      s.rotation = {s.rotation.x + q.x * weight, s.rotation.y + q.y * weight, s.rotation.z + q.z * weight,
+                    s.rotation.w + q.w * weight};
+    } else {
+      Vec3 v = curve.SampleVector(time);
+      if (additive && !curve.vectors.empty()) v -= curve.vectors.front();
+      s.vector += v * weight;
+    }
+  }
+}
+
+void PoseBinding::ApplyLayer(int layer, float layerWeight, LayerBlending blending) {
+  for (size_t c = 0; c < channels_.size(); ++c) {
+    Sum& s = sums_[c];
+    const float w = s.weight;
+    if (w > 1e-6f && LayerMoves(layer, static_cast<int>(c))) {
+      // A channel only some of the layer's clips move is moved only by their share.
+      const float amount = layerWeight * (w < 1 ? w : 1);
+      ChannelValue& p = pose_[c];
+      if (channels_[c].channel == ClipChannel::Rotation) {
+        Quat mixed = s.rotation.Normalized();
+        if (blending == LayerBlending::Additive)
+          p.rotation = (p.rotation * Nlerp(Quat::Identity(), mixed, amount)).Normalized();
+        else
+          p.rotation = Nlerp(p.rotation, mixed, amount);
+      } else {
+        Vec3 mixed = s.vector / w;
+        if (blending == LayerBlending::Additive)
+          p.vector += mixed * amount;
+        else
+          p.vector = Lerp(p.vector, mixed, amount);
+      }
+    }
+    s = {};
+  }
+}
+
+void PoseBinding::Write() const {
+  for (size_t c = 0; c < channels_.size(); ++c) {
+    SceneObject* o = channels_[c].target.get();
+    if (!o) continue;
+    switch (channels_[c].channel) {
+      case ClipChannel::Position: o->transform().SetLocalPosition(pose_[c].vector); break;
+      case ClipChannel::Rotation: o->transform().SetLocalRotation(pose_[c].rotation); break;
+      case ClipChannel::Scale: o->transform().SetLocalScale(pose_[c].vector); break;
+    }
+  }
+}
+
+}  // namespace cb

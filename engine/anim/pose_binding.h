@@ -1,0 +1,67 @@
+#pragma once
+// The link between a controller's clips and one animated object's tree: each curve path
+// resolved to an object (by handle), the rest pose of every animated channel, and the pose
+// buffer the layers are mixed in before it is written to the transforms.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation_controller_asset.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+
+namespace cb {
+
+struct BoundChannel {
+  std::string path;
+  ClipChannel channel = ClipChannel::Position;
+  Ref<SceneObject> target;  // empty when the path names no object
+  Vec3 restVector;          // position or scale when bound
+  Quat restRotation;
+};
+
+// One channel's value while the layers are mixed.
+struct ChannelValue {
+  Vec3 vector;
+  Quat rotation;
+};
+
+class PoseBinding {
+ public:
+  // Resolves every curve of every clip `asset` names against `root`'s tree; a path that names
+  // no object adds a line to `problems`.
+  void Bind(SceneObject& root, const AnimationControllerAsset& asset, std::vector<std::string>& problems);
+  bool bound() const { return bound_; }
+
+  // Channel index of each of the clip's curves; -1 for an unresolved one.
+  const std::vector<int>& ChannelsOf(const AnimationClip& clip) const;
+  const std::vector<BoundChannel>& channels() const { return channels_; }
+  // Whether layer `layer`'s mask lets it move channel `ch`.
+  bool LayerMoves(int layer, int ch) const { return layerMoves_[layer][ch] != 0; }
+
+  // Mixing: Reset to the rest pose, Accumulate one layer's weighted samples, Apply the layer,
+  // and finally Write the result to the objects.
+  void Reset();
+  void Accumulate(const AnimationClip& clip, float time, float weight, bool additive);
+  void ApplyLayer(int layer, float layerWeight, LayerBlending blending);
+  void Write() const;
+
+ private:
+  int ChannelFor(const std::string& path, ClipChannel channel, SceneObject& root,
+                 std::vector<std::string>& problems);
+  void AddClip(const AnimationClip& clip, SceneObject& root, std::vector<std::string>& problems);
+
+  struct Sum {
+    Vec3 vector;
+    Quat rotation{0, 0, 0, 0};
+    float weight = 0;
+  };
+  bool bound_ = false;
+  std::vector<BoundChannel> channels_;
+  std::map<const AnimationClip*, std::vector<int>> clipChannels_;
+  std::vector<std::vector<uint8_t>> layerMoves_;
+  std::vector<ChannelValue> pose_;
+  std::vector<Sum> sums_;
+};
+
+}  // namespace cb

@@ -1,0 +1,167 @@
+// Blend trees and layers: child weights at sample points, masks, override and additive layers.
+#include <gtest/gtest.h>
+
+#include "anim_fixture.h"
+#include "engine/anim/blend_weights.h"
+
+namespace cb::test {
+namespace {
+
+TEST(BlendWeights, OneDimensionalAtSamplePoints) {
+  const std::vector<float> thresholds{0, 0.5f, 1};
+  struct Case {
+    float x;
+    std::vector<float> expected;
+  };
+  for (const Case& c : {Case{-1, {1, 0, 0}}, Case{0, {1, 0, 0}}, Case{0.25f, {0.5f, 0.5f, 0}},
+                        Case{0.5f, {0, 1, 0}}, Case{0.875f, {0, 0.25f, 0.75f}}, Case{4, {0, 0, 1}}}) {
+    std::vector<float> w;
+    BlendWeights1D(thresholds, c.x, w);
+    ASSERT_EQ(w.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(w[i], c.expected[i], 1e-6f) << "x " << c.x << " child " << i;
+  }
+}
+
+TEST(BlendWeights, TwoDimensionalAtSamplePoints) {
+  // Idle in the middle, forward, back, right and left around it: the locomotion layout.
+  const std::vector<Vec2> points{{0, 0}, {0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+  struct Case {
+    Vec2 p;
+    std::vector<float> expected;
+  };
+  const float third = 1.0f / 3;
+  for (const Case& c : {Case{{0, 0}, {1, 0, 0, 0, 0}}, Case{{0, 1}, {0, 1, 0, 0, 0}},
+                        Case{{0.5f, 0}, {0.5f, 0, 0, 0.5f, 0}}, Case{{0, -0.25f}, {0.75f, 0, 0.25f, 0, 0}},
+                        Case{{0.5f, 0.5f}, {third, third, 0, third, 0}}, Case{{3, 0}, {0, 0, 0, 1, 0}}}) {
+    std::vector<float> w;
+    BlendWeights2D(points, c.p, w);
+    float sum = 0;
+    for (size_t i = 0; i < w.size(); ++i) {
+      EXPECT_NEAR(w[i], c.expected[i], 1e-5f) << "(" << c.p.x << ", " << c.p.y << ") child " << i;
+      sum += w[i];
+    }
+    EXPECT_NEAR(sum, 1, 1e-5f);
+  }
+}
+
+TEST(BlendTrees, LocomotionPoseFollowsSpeedAndDirection) {
+  AnimFixture f;
+  f.WriteStillClip("idle.json", "Arm", {0, 0, 0});
+  f.WriteStillClip("run.json", "Arm", {0, 0, 2});
+  f.WriteStillClip("back.json", "Arm", {0, 0, -2});
+  f.WriteStillClip("right.json", "Arm", {2, 0, 0});
+  f.WriteStillClip("left.json", "Arm", {-2, 0, 0});
+  auto& c = f.Controller(R"({
+    "parameters": [{"name": "Speed", "type": "float"}, {"name": "Targetted", "type": "bool"},
+                   {"name": "directionX", "type": "float"}, {"name": "directionY", "type": "float"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Lokomotion", "blend1d": {"parameter": "Speed", "children": [
+        {"clip": "idle.json", "threshold": 0}, {"clip": "run.json", "threshold": 1}]}},
+      {"name": "Strafe", "blend2d": {"parameters": ["directionX", "directionY"], "children": [
+        {"clip": "idle.json", "position": [0, 0]}, {"clip": "run.json", "position": [0, 1]},
+        {"clip": "back.json", "position": [0, -1]}, {"clip": "right.json", "position": [1, 0]},
+        {"clip": "left.json", "position": [-1, 0]}]}}],
+      "transitions": [
+        {"from": "Lokomotion", "to": "Strafe", "when": [["Targetted", "true"]]},
+        {"from": "Strafe", "to": "Lokomotion", "when": [["Targetted", "false"]]}]}]})");
+  c.SetFloat("Speed", 0.3f);
+  f.Run(1);
+  EXPECT_NEAR(f.ArmPosition().z, 0.6f, 1e-5f);
+  c.SetFloat("Speed", 1.5f);
+  f.Run(1);
+  EXPECT_NEAR(f.ArmPosition().z, 2, 1e-5f);
+
+  c.SetBool("Targetted", true);
+  c.SetFloat("directionX", -0.5f);
+  c.SetFloat("directionY", 0);
+  f.Run(1);
+  EXPECT_EQ(c.currentStateName(), "Strafe");
+  EXPECT_NEAR(f.ArmPosition().x, -1, 1e-5f);
+  EXPECT_NEAR(f.ArmPosition().z, 0, 1e-5f);
+  c.SetFloat("directionX", 0.5f);
+  c.SetFloat("directionY", 0.5f);
+  f.Run(1);
+  EXPECT_NEAR(f.ArmPosition().x, 2.0f / 3, 1e-5f);
+  EXPECT_NEAR(f.ArmPosition().z, 2.0f / 3, 1e-5f);
+}
+
+TEST(BlendTrees, ChildrenShareNormalisedTime) {
+  AnimFixture f;
+  // A 1 s and a 3 s clip that both move the arm from x 0 to x 1 over their length.
+  f.Write("walk.json", R"({"length": 1, "curves": [{"path": "Arm", "position": [[0, 0,0,0], [1, 1,0,0]]}]})");
+  f.Write("run.json", R"({"length": 3, "curves": [{"path": "Arm", "position": [[0, 0,0,0], [3, 1,0,0]]}]})");
+  auto& c = f.Controller(R"({"parameters": [{"name": "Speed", "type": "float", "default": 0.5}],
+    "layers": [{"name": "Base", "states": [{"name": "Move", "blend1d": {"parameter": "Speed", "children": [
+      {"clip": "walk.json", "threshold": 0}, {"clip": "run.json", "threshold": 1}]}}]}]})");
+  f.Run(5);  // 0.5 s of a blended 2 s pass
+  EXPECT_NEAR(c.currentStateNormalizedTime(), 0.25f, 1e-5f);
+  EXPECT_NEAR(f.ArmPosition().x, 0.25f, 1e-5f) << "both children a quarter through";
+}
+
+class Layers : public ::testing::Test {
+ protected:
+  // Base: idle (arm at x 1, leg at y -1); layer 1 over the arm only, from an empty state to
+  // Aim (arm x 3, leg y 5 that the mask keeps out).
+  AnimationController& Make(const char* blending) {
+    f.Write("idle.json", R"({"length": 1, "curves": [{"path": "Arm", "position": [[0, 1,0,0]]},
+                                                     {"path": "Leg", "position": [[0, 0,-1,0]]}]})");
+    f.Write("aim.json", R"({"length": 1, "curves": [
+      {"path": "Arm", "position": [[0, 0,0,0], [1, 4,0,0]], "rotation": [[0, 0,0,0], [1, 0,90,0]]},
+      {"path": "Leg", "position": [[0, 0,5,0]]}]})");
+    return f.Controller(std::string(R"({"parameters": [{"name": "Aim", "type": "trigger"}],
+      "layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "idle.json"}]},
+                 {"name": "Upper", "weight": 0, "blending": ")") + blending + R"(", "mask": ["Arm"],
+                  "states": [{"name": "Empty"}, {"name": "Aim", "clip": "aim.json"}],
+                  "transitions": [{"from": "any", "to": "Aim", "when": [["Aim"]]}]}]})");
+  }
+  AnimFixture f;
+};
+
+TEST_F(Layers, OverrideLayerBlendsByItsWeightWithinItsMask) {
+  auto& c = Make("override");
+  EXPECT_EQ(c.layerCount(), 2);
+  EXPECT_EQ(c.GetLayerWeight(1), 0);
+  c.SetTrigger("Aim");
+  f.Run(1);  // Aim at its start: arm x 0
+  EXPECT_EQ(f.ArmPosition().x, 1) << "weight 0: the base pose";
+  struct Case {
+    float weight;
+    float armX;
+  };
+  c.Play("Aim", 1, 0.5f);  // arm x 2 and a 45 degree turn at the sample point
+  for (Case k : {Case{0, 1}, Case{0.5f, 1.5f}, Case{1, 2}, Case{7, 2}}) {
+    c.SetLayerWeight(1, k.weight);
+    c.Play("Aim", 1, 0.5f);
+    f.Run(1, 0);
+    EXPECT_NEAR(f.ArmPosition().x, k.armX, 1e-5f) << "weight " << k.weight;
+    EXPECT_EQ(f.leg->transform().localPosition().y, -1) << "the mask keeps the leg out";
+  }
+  EXPECT_EQ(c.GetLayerWeight(1), 1) << "clamped";
+  EXPECT_NEAR(Angle(f.arm->transform().localRotation(), Quat::Euler(0, 45, 0)), 0, 0.01f);
+}
+
+TEST_F(Layers, AdditiveLayerAddsItsChangeFromTheFirstKey) {
+  auto& c = Make("additive");
+  c.SetLayerWeight(1, 0.5f);
+  c.Play("Aim", 1, 0.5f);
+  f.Run(1, 0);
+  // Base x 1, plus half of the layer's change (2 from its first key).
+  EXPECT_NEAR(f.ArmPosition().x, 2, 1e-5f);
+  EXPECT_NEAR(Angle(f.arm->transform().localRotation(), Quat::Euler(0, 22.5f, 0)), 0, 0.01f);
+}
+
+TEST_F(Layers, ChannelsNoStateMovesReturnToTheirRestPose) {
+  f.hand->transform().SetLocalPosition({0, 7, 0});
+  f.Write("wave.json", R"({"length": 1, "curves": [{"path": "Arm/Hand", "position": [[0, 0,9,0]]}]})");
+  f.WriteStillClip("still.json", "Arm", {0, 0, 0});
+  auto& c = f.Controller(R"({"layers": [{"name": "Base", "states": [
+    {"name": "Wave", "clip": "wave.json"}, {"name": "Still", "clip": "still.json"}]}]})");
+  f.Run(1);
+  EXPECT_EQ(f.hand->transform().localPosition().y, 9);
+  c.Play("Still");
+  f.Run(1);
+  EXPECT_EQ(f.hand->transform().localPosition().y, 7);
+}
+
+}  // namespace
+}  // namespace cb::test
