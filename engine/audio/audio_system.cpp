@@ -10,6 +10,10 @@
 
 namespace cb {
 
+namespace {
+constexpr float kMinimumPitch = 1.0f / 64;  // six octaves down
+}  // namespace
+
 AudioSystem::AudioSystem(Scene& scene) : SceneService(scene) {}
 AudioSystem::~AudioSystem() = default;
 
@@ -55,8 +59,10 @@ void AudioSystem::UpdateListener() {
 
 VoiceSettings AudioSystem::SettingsFor(const SoundSource& source) const {
   VoiceSettings s;
-  s.gain = source.volume;
-  s.pitch = source.pitch;
+  // Both outputs hear the same: no negative gain, and a pitch floor because OpenAL refuses
+  // zero (a silent voice at pitch 0 would also never end).
+  s.gain = std::max(0.0f, source.volume);
+  s.pitch = std::max(kMinimumPitch, source.pitch);
   s.loop = source.loop;
   const float blend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
   const Vec3 offset = source.transform().position() - listenerPosition_;

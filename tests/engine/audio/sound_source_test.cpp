@@ -41,7 +41,8 @@ TEST_F(AudioScene, ANonLoopingClipPlaysForItsLengthOverPitchInGameTime) {
     int frames;  // frames after the one it started in
   };
   // A half-second clip and 1/8 s frames.
-  const Case cases[] = {{1, 1, 4}, {2, 1, 2}, {0.5f, 1, 8}, {1, 0.5f, 8}, {1.5f, 1, 3}};
+  // A pitch of 0 or below is raised to 1/64 (OpenAL refuses 0): slow, but it ends.
+  const Case cases[] = {{1, 1, 4}, {2, 1, 2}, {0.5f, 1, 8}, {1, 0.5f, 8}, {1.5f, 1, 3}, {-1, 1, 256}};
   auto clip = Clip("sounds/half.wav", 0.5);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", time scale " << c.timeScale);
@@ -52,7 +53,7 @@ TEST_F(AudioScene, ANonLoopingClipPlaysForItsLengthOverPitchInGameTime) {
     EXPECT_TRUE(s.IsPlaying());
     Frames(1);  // the frame it started in
     EXPECT_TRUE(s.IsPlaying());
-    EXPECT_EQ(FramesUntil([&] { return !s.IsPlaying(); }), c.frames);
+    EXPECT_EQ(FramesUntil([&] { return !s.IsPlaying(); }, 500), c.frames);
     EXPECT_TRUE(audio_.PlayingSources().empty());
     EXPECT_FALSE(s.sceneObject().destroyed()) << "only self-destructing sources go";
   }
