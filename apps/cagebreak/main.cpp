@@ -1,10 +1,14 @@
 // cagebreak: the game. Everything a scene file may name is registered here, engine folders
 // first, then the game's own.
 #include "engine/app/run_app.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/register.h"
 #include "engine/core/asset.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "engine/fx/register.h"
 #include "engine/mesh/register.h"
+#include "engine/nav/register.h"
 #include "engine/render/register.h"
 #include "engine/scene/register.h"
 #include "engine/ui/register.h"
@@ -14,8 +18,10 @@ int main(int argc, char** argv) {
   cb::AppHooks hooks;
   hooks.registerTypes = [](cb::TypeRegistry& types) {
     cb::RegisterMeshTypes(types);
+    cb::RegisterNavTypes(types);
     cb::RegisterFxTypes(types);
     cb::RegisterUITypes(types);
+    cb::RegisterAudioTypes(types);
     cb::RegisterRenderTypes(types);
     cagebreak::RegisterGameTypes(types);
   };
@@ -23,8 +29,13 @@ int main(int argc, char** argv) {
     cb::RegisterSceneAssets(assets, types);
     cb::RegisterMeshAssets(assets);
     cb::RegisterUIAssets(assets);
+    cb::RegisterAudioAssets(assets);
     cb::RegisterRenderAssets(assets);
     cagebreak::RegisterGameAssets(assets, types);
+  };
+  hooks.prepareScene = [](cb::Scene& scene, const cb::AppConfig& config) {
+    // Headless runs never touch a sound device: same answers on every machine.
+    if (config.headless) scene.Service<cb::AudioSystem>().UseSilentOutput();
   };
   return cb::RunApp(argc, argv, hooks);
 }
