@@ -1,5 +1,6 @@
 // cagebreak: the game. Everything a scene file may name is registered here, engine folders
 // first, then the game's own.
+#include "engine/anim/register.h"
 #include "engine/app/run_app.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   hooks.registerTypes = [](cb::TypeRegistry& types) {
     cb::RegisterMeshTypes(types);
     cb::RegisterNavTypes(types);
+    cb::RegisterAnimTypes(types);
     cb::RegisterFxTypes(types);
     cb::RegisterUITypes(types);
     cb::RegisterAudioTypes(types);
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   hooks.registerAssets = [](cb::AssetLibrary& assets, const cb::TypeRegistry& types) {
     cb::RegisterSceneAssets(assets, types);
     cb::RegisterMeshAssets(assets);
+    cb::RegisterAnimAssets(assets);
     cb::RegisterUIAssets(assets);
     cb::RegisterAudioAssets(assets);
     cb::RegisterRenderAssets(assets);
