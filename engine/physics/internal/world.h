@@ -1,0 +1,190 @@
+#pragma once
+// Inside the physics world: the Bullet objects behind colliders and bodies, and the state the
+// world keeps between steps. Included by engine/physics .cpp files only (it pulls in Bullet).
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+
+namespace cb {
+
+struct BodyRecord;
+struct ColliderRecord;
+
+// What a Bullet collision object stands for: a body's compound of solid colliders, or one
+// collider's own object (a trigger volume, or a static collider).
+struct ObjectOwner {
+  BodyRecord* body = nullptr;
+  ColliderRecord* collider = nullptr;
+  uint32_t group = 0;  // layer bits of the colliders it holds
+  uint32_t mask = 0;   // layers those colliders' rows admit
+};
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  PhysicsWorldImpl* world = nullptr;
+  uint64_t serial = 0;  // order of first entry into the world; orders events and overlaps
+  BodyRecord* body = nullptr;  // owner, or nullptr when static
+  bool placed = false;         // has a shape and a place (child or own object) in the world
+
+  uint64_t signature = 0;  // of its transform chain when last read
+  Vec3 lossyScale{1, 1, 1};
+  ColliderShape shape;
+  bool trigger = false;
+  int layer = 0;
+
+  std::unique_ptr<btCollisionShape> btShape;
+  std::vector<btScalar> meshVertices;  // baked at world scale, in the object's axes
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+
+  // A child of its body's compound (solid, with a body) ...
+  int childIndex = -1;
+  btTransform local = btTransform::getIdentity();  // in the body's frame
+  // ... or an object of its own.
+  std::unique_ptr<btCollisionObject> object;
+  ObjectOwner owner;
+
+  bool isChild() const { return body != nullptr && !trigger && shape.kind != ShapeKind::Mesh; }
+  btTransform WorldPose() const;
+};
+
+struct BodyRecord {
+  RigidBody* body = nullptr;
+  uint64_t serial = 0;
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  ObjectOwner owner;
+  std::vector<ColliderRecord*> children;  // solid colliders in serial order = compound order
+  bool inWorld = false;
+  bool shapeDirty = true;   // rebuild the compound and the mass properties
+  bool filterDirty = false;  // re-enter the world so pairs are found again
+  bool kinematic = false;
+  float mass = 1;
+  uint64_t signature = 0;  // of its transform chain as last read or written
+};
+
+struct EffectiveSettings {
+  Vec3 gravity{0, -9.81f, 0};
+  std::array<uint32_t, 32> rows;
+  LayerMask defaultQueryLayers = LayerMask::All();
+  bool queriesHitTriggers = true;
+  EffectiveSettings() { rows.fill(0xFFFFFFFFu); }
+  bool operator==(const EffectiveSettings& o) const = default;
+};
+
+// A pair of colliders in contact, lower serial first.
+struct PairKey {
+  uint64_t lo = 0, hi = 0;
+  bool trigger = false;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct PairState {
+  ColliderRecord* lo = nullptr;
+  ColliderRecord* hi = nullptr;
+  bool entered = false;  // Enter was delivered
+  bool seen = false;     // touching in the step just taken
+  Vec3 point, normalTowardsLo;
+};
+
+enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
+struct ContactEvent {
+  EventKind kind;
+  PairKey key;
+  Collider* lo;
+  Collider* hi;
+  SceneObject* loBodyObject;  // the objects of the bodies, when they differ from the colliders'
+  SceneObject* hiBodyObject;
+  Vec3 point, normalTowardsLo;
+  RigidBody* loBody;
+  RigidBody* hiBody;
+};
+
+// Admits broadphase pairs by layer and by the contact rules, so Bullet never builds manifolds
+// for pairs that could not report anything (static with static, kinematic with static solid).
+struct PairFilter : btOverlapFilterCallback {
+  PhysicsWorldImpl* impl = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorldImpl {
+  explicit PhysicsWorldImpl(Scene& s);
+  ~PhysicsWorldImpl();
+
+  Scene& scene;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  uint64_t nextSerial = 1;
+  uint64_t bodyEpoch = 1;      // bumped when a body joins or leaves: owners are looked up again
+  uint64_t syncedBodyEpoch = 0;
+  EffectiveSettings settings;
+  Ref<PhysicsSettings> settingsComponent;
+  bool settingsLookup = true;  // a PhysicsSettings was enabled or disabled
+
+  std::map<PairKey, PairState> pairs;
+  std::vector<ContactEvent> pendingExits;  // pairs ended by a collider leaving
+  int dispatchDepth = 0;
+
+  // world_sync.cpp
+  void ReadSettings();
+  void Sync(float dt);
+  void SyncBody(BodyRecord& b, float dt);
+  void SyncCollider(ColliderRecord& c);
+  void Place(ColliderRecord& c);
+  void Unplace(ColliderRecord& c);
+  void RebuildBody(BodyRecord& b);
+  void EnterWorld(BodyRecord& b);
+  void LeaveWorld(BodyRecord& b);
+  void EnterWorld(ColliderRecord& c);
+  void LeaveWorld(ColliderRecord& c);
+  void ApplyForces(BodyRecord& b, float dt);
+  void WriteBack();
+  BodyRecord* FindOwner(const Collider& c) const;
+  bool AdmitsLayers(int a, int b) const {
+    return (settings.rows[a] >> b & 1u) && (settings.rows[b] >> a & 1u);
+  }
+  bool MayMeet(const ObjectOwner& a, const ObjectOwner& b) const;
+
+  // contacts.cpp
+  void CollectContacts();
+  void Dispatch(std::vector<ContactEvent>& events);
+  void EndPairsOf(ColliderRecord& c, bool reportExits);
+  void FlushExits();
+  void Deliver(const ContactEvent& e);
+
+  ColliderRecord* Record(const btCollisionObject* o, int childIndex) const;
+};
+
+// shapes.cpp
+void BuildShape(ColliderRecord& c);
+float ShapeVolume(const ColliderShape& s);
+bool SphereTouches(const ColliderRecord& c, const btVector3& center, btScalar radius);
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// Identifies a transform chain's current state: the objects up to the root and the version
+// of each transform. Any write to the object or an ancestor, or a reparenting, changes it.
+uint64_t ChainSignature(const SceneObject& o);
+
+}  // namespace cb

@@ -1,0 +1,395 @@
+// Taking the scene into Bullet before a step and Bullet's poses back into the scene after it.
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/physics/internal/world.h"
+#include "engine/physics/mesh_collider.h"
+
+namespace cb {
+namespace {
+
+// Collision filter groups are 32-bit ints in Bullet; our layer bits fill all of them.
+int AsFilter(uint32_t bits) { return static_cast<int>(bits); }
+
+// Solid colliders of one compound body may sit on different layers: Bullet asks this for
+// every pair of child shapes, and the layer matrix decides.
+bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
+  auto* ca = static_cast<const ColliderRecord*>(a->getUserPointer());
+  auto* cb = static_cast<const ColliderRecord*>(b->getUserPointer());
+  if (!ca || !cb) return true;
+  return ca->world->AdmitsLayers(ca->layer, cb->layer);
+}
+
+btTransform Pose(Vec3 p, Quat r) { return btTransform(ToBt(r), ToBt(p)); }
+
+// The collider's shape pose in the world, read from the transform.
+btTransform ShapeWorldPose(const Transform& t, Vec3 scaledCenter) {
+  Quat r = t.rotation();
+  return Pose(t.position() + r * scaledCenter, r);
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+  const btScalar eps = 1e-5f;
+  if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+  btQuaternion qa = a.getRotation(), qb = b.getRotation();
+  return std::fabs(std::fabs(qa.dot(qb)) - 1) < eps;
+}
+
+int Depth(const SceneObject& o) {
+  int d = 0;
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+uint64_t ChainSignature(const SceneObject& o) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 1099511628211ull;
+  };
+  for (const SceneObject* p = &o; p; p = p->parent()) {
+    mix(reinterpret_cast<uintptr_t>(p));
+    mix(p->transform().version());
+  }
+  return h;
+}
+
+btTransform ColliderRecord::WorldPose() const {
+  if (object) return object->getWorldTransform();
+  if (body && childIndex >= 0) return body->rb->getWorldTransform() * local;
+  return ShapeWorldPose(collider->transform(), shape.center);
+}
+
+PhysicsWorldImpl::PhysicsWorldImpl(Scene& s) : scene(s) {
+  filter.impl = this;
+  world.setGravity(ToBt(settings.gravity));
+  // Only moving objects get their boxes refreshed each step; the sync refreshes the rest.
+  world.setForceUpdateAllAabbs(false);
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+  world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+  gCompoundChildShapePairCallback = &ChildShapesMeet;
+  gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+  for (auto& c : colliders) LeaveWorld(*c);
+  for (auto& b : bodies) LeaveWorld(*b);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+  auto* w0 = o0 ? static_cast<ObjectOwner*>(o0->getUserPointer()) : nullptr;
+  auto* w1 = o1 ? static_cast<ObjectOwner*>(o1->getUserPointer()) : nullptr;
+  if (!w0 || !w1)
+    return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+           (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+  return impl->MayMeet(*w0, *w1);
+}
+
+bool PhysicsWorldImpl::MayMeet(const ObjectOwner& a, const ObjectOwner& b) const {
+  BodyRecord* ba = a.body ? a.body : a.collider ? a.collider->body : nullptr;
+  BodyRecord* bb = b.body ? b.body : b.collider ? b.collider->body : nullptr;
+  if (ba && ba == bb) return false;
+  if (!(a.group & b.mask) || !(b.group & a.mask)) return false;
+  bool ta = a.collider && a.collider->trigger, tb = b.collider && b.collider->trigger;
+  if (ta || tb) return ba || bb;
+  return (ba && !ba->kinematic) || (bb && !bb->kinematic);
+}
+
+void PhysicsWorldImpl::ReadSettings() {
+  if (settingsLookup) {
+    settingsLookup = false;
+    settingsComponent.Reset();
+    for (PhysicsSettings* s : scene.FindComponents<PhysicsSettings>())
+      if (s->isActiveAndEnabled()) {
+        settingsComponent = s;
+        break;
+      }
+  }
+  EffectiveSettings e;
+  if (PhysicsSettings* s = settingsComponent.get()) {
+    e.gravity = s->gravity;
+    for (int i = 0; i < kLayerCount; ++i) e.rows[static_cast<size_t>(i)] = s->CollisionRow(i).bits;
+    e.defaultQueryLayers = s->defaultQueryLayers;
+    e.queriesHitTriggers = s->queriesHitTriggers;
+  }
+  if (e == settings) return;
+  bool rowsChanged = e.rows != settings.rows;
+  settings = e;
+  world.setGravity(ToBt(settings.gravity));
+  if (!rowsChanged) return;
+  // Pairs were admitted under the old matrix: every object enters the world again.
+  for (auto& c : colliders)
+    if (c->object) {
+      c->owner.mask = settings.rows[static_cast<size_t>(c->layer)];
+      LeaveWorld(*c);
+      EnterWorld(*c);
+    }
+  for (auto& b : bodies) b->shapeDirty = true;
+}
+
+BodyRecord* PhysicsWorldImpl::FindOwner(const Collider& c) const {
+  if (dynamic_cast<const MeshCollider*>(&c)) return nullptr;  // level geometry stays static
+  for (const SceneObject* o = &c.sceneObject(); o; o = o->parent())
+    for (auto& comp : o->components())
+      if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->record_) return rb->record_;
+  return nullptr;
+}
+
+void PhysicsWorldImpl::Sync(float dt) {
+  ReadSettings();
+  for (auto& b : bodies) SyncBody(*b, dt);
+  for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+  syncedBodyEpoch = bodyEpoch;
+  for (auto& b : bodies)
+    if (b->shapeDirty) RebuildBody(*b);
+}
+
+void PhysicsWorldImpl::SyncBody(BodyRecord& b, float /*dt*/) {
+  RigidBody& body = *b.body;
+  btRigidBody& rb = *b.rb;
+  if (body.isKinematic != b.kinematic) {
+    b.kinematic = body.isKinematic;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    b.shapeDirty = true;
+  }
+  float m = std::max(body.mass, 1e-4f);
+  if (m != b.mass) {
+    b.mass = m;
+    b.shapeDirty = true;
+  }
+  auto damping = [](float drag) { return static_cast<btScalar>(1.0 - std::exp(-std::max(drag, 0.0f))); };
+  rb.setDamping(damping(body.drag), damping(body.angularDrag));
+  rb.setLinearFactor(btVector3(body.freezePositionX ? 0 : 1, body.freezePositionY ? 0 : 1,
+                               body.freezePositionZ ? 0 : 1));
+  rb.setAngularFactor(btVector3(body.freezeRotationX ? 0 : 1, body.freezeRotationY ? 0 : 1,
+                                body.freezeRotationZ ? 0 : 1));
+  if (!b.kinematic) rb.setGravity(body.useGravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
+
+  uint64_t sig = ChainSignature(body.sceneObject());
+  if (sig != b.signature) {
+    // Written by game code (or first seen): the transform wins over the simulation.
+    b.signature = sig;
+    const Transform& t = body.transform();
+    btTransform pose = Pose(t.position(), t.rotation());
+    rb.setWorldTransform(pose);
+    if (!b.kinematic) {
+      rb.setInterpolationWorldTransform(pose);
+      rb.activate(true);
+    }
+    if (b.inWorld) world.updateSingleAabb(&rb);
+  }
+}
+
+void PhysicsWorldImpl::SyncCollider(ColliderRecord& c) {
+  Collider& col = *c.collider;
+  SceneObject& obj = col.sceneObject();
+  uint64_t sig = ChainSignature(obj);
+  bool moved = !c.placed || sig != c.signature;
+  BodyRecord* owner = c.body;
+  if (moved || syncedBodyEpoch != bodyEpoch || !c.placed) owner = FindOwner(col);
+  if (moved) c.lossyScale = obj.transform().lossyScale();
+  ColliderShape shape = col.Shape(c.lossyScale);
+  bool trigger = col.isTrigger;
+  int layer = obj.layer();
+  if (!c.placed || owner != c.body || trigger != c.trigger || !(shape == c.shape) ||
+      layer != c.layer) {
+    Unplace(c);
+    c.body = owner;
+    c.trigger = trigger;
+    c.shape = std::move(shape);
+    c.layer = layer;
+    c.signature = sig;
+    BuildShape(c);
+    Place(c);
+    return;
+  }
+  if (c.object && c.body) {
+    // A trigger volume of a body sleeps when its body does, so resting bodies cost nothing.
+    bool awake = c.body->kinematic || !c.body->inWorld || c.body->rb->isActive();
+    c.object->setActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
+  }
+  if (!moved) return;
+  c.signature = sig;
+  if (c.isChild()) {
+    const Transform& bt = c.body->body->transform();
+    btTransform local = Pose(bt.position(), bt.rotation()).inverse() *
+                        ShapeWorldPose(obj.transform(), c.shape.center);
+    if (!SamePose(local, c.local)) {
+      c.local = local;
+      c.body->shapeDirty = true;
+    }
+  } else if (c.object) {
+    btTransform pose = ShapeWorldPose(obj.transform(), c.shape.center);
+    c.object->setWorldTransform(pose);
+    c.object->setInterpolationWorldTransform(pose);
+    world.updateSingleAabb(c.object.get());
+  }
+}
+
+void PhysicsWorldImpl::Place(ColliderRecord& c) {
+  c.owner = {};
+  c.owner.collider = &c;
+  c.owner.group = 1u << c.layer;
+  c.owner.mask = settings.rows[static_cast<size_t>(c.layer)];
+  if (c.isChild()) {
+    const Transform& bt = c.body->body->transform();
+    c.local = Pose(bt.position(), bt.rotation()).inverse() *
+              ShapeWorldPose(c.collider->transform(), c.shape.center);
+    auto& list = c.body->children;
+    list.insert(std::upper_bound(list.begin(), list.end(), &c,
+                                 [](auto* a, auto* b) { return a->serial < b->serial; }),
+                &c);
+    c.placed = true;
+    RebuildBody(*c.body);
+    return;
+  }
+  c.object = std::make_unique<btCollisionObject>();
+  c.object->setCollisionShape(c.btShape.get());
+  int flags = c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  c.object->setCollisionFlags(flags);
+  // Static objects sleep: pairs where both sides sleep are not tested again, their last
+  // contact stands. Volumes of bodies follow their body (see SyncCollider).
+  c.object->forceActivationState(c.body ? ACTIVE_TAG : ISLAND_SLEEPING);
+  c.object->setUserPointer(&c.owner);
+  btTransform pose = ShapeWorldPose(c.collider->transform(), c.shape.center);
+  c.object->setWorldTransform(pose);
+  c.object->setInterpolationWorldTransform(pose);
+  c.placed = true;
+  EnterWorld(c);
+}
+
+void PhysicsWorldImpl::Unplace(ColliderRecord& c) {
+  if (!c.placed) return;
+  c.placed = false;
+  if (c.object) {
+    LeaveWorld(c);
+    c.object.reset();
+  } else if (c.body) {
+    std::erase(c.body->children, &c);
+    c.childIndex = -1;
+    RebuildBody(*c.body);  // the compound must not keep the shape about to go
+  }
+}
+
+void PhysicsWorldImpl::EnterWorld(ColliderRecord& c) {
+  if (c.object && !c.object->getBroadphaseHandle())
+    world.addCollisionObject(c.object.get(), AsFilter(c.owner.group), AsFilter(c.owner.mask));
+}
+
+void PhysicsWorldImpl::LeaveWorld(ColliderRecord& c) {
+  if (c.object && c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object.get());
+}
+
+void PhysicsWorldImpl::EnterWorld(BodyRecord& b) {
+  if (b.inWorld) return;
+  world.addRigidBody(b.rb.get(), AsFilter(b.owner.group), AsFilter(b.owner.mask));
+  b.inWorld = true;
+}
+
+void PhysicsWorldImpl::LeaveWorld(BodyRecord& b) {
+  if (!b.inWorld) return;
+  world.removeRigidBody(b.rb.get());
+  b.inWorld = false;
+}
+
+void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
+  LeaveWorld(b);
+  btRigidBody& rb = *b.rb;
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+  b.owner.group = 0;
+  b.owner.mask = 0;
+  float totalVolume = 0;
+  for (size_t i = 0; i < b.children.size(); ++i) {
+    ColliderRecord& c = *b.children[i];
+    c.childIndex = static_cast<int>(i);
+    compound->addChildShape(c.local, c.btShape.get());
+    b.owner.group |= 1u << c.layer;
+    b.owner.mask |= settings.rows[static_cast<size_t>(c.layer)];
+    totalVolume += ShapeVolume(c.shape);
+  }
+  rb.setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&b.empty)
+                                          : compound.get());
+  b.compound = std::move(compound);
+
+  int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (b.kinematic) {
+    rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb.setMassProps(0, btVector3(0, 0, 0));
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    rb.setCollisionFlags(flags);
+    // Each solid collider takes a share of the mass by volume; the inertia is summed about
+    // the body's origin (parallel axes), keeping the diagonal in the body's axes.
+    btVector3 inertia(0, 0, 0);
+    for (ColliderRecord* c : b.children) {
+      float share = totalVolume > 0 ? ShapeVolume(c->shape) / totalVolume
+                                    : 1.0f / static_cast<float>(b.children.size());
+      btScalar m = b.mass * share;
+      btVector3 own;
+      c->btShape->calculateLocalInertia(m, own);
+      btMatrix3x3 r = c->local.getBasis();
+      btVector3 d = c->local.getOrigin();
+      for (int k = 0; k < 3; ++k) {
+        btScalar rotated = 0;
+        for (int j = 0; j < 3; ++j) rotated += r[k][j] * r[k][j] * own[j];
+        inertia[k] += rotated + m * (d.length2() - d[k] * d[k]);
+      }
+    }
+    if (b.children.empty()) inertia = btVector3(0.4f, 0.4f, 0.4f) * b.mass;
+    rb.setMassProps(b.mass, inertia);
+    rb.forceActivationState(ACTIVE_TAG);
+    rb.setGravity(b.body->useGravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
+  }
+  rb.updateInertiaTensor();
+  b.shapeDirty = false;
+  // A body with no solid collider only carries trigger volumes (or falls, when dynamic).
+  if (!b.children.empty() || !b.kinematic) EnterWorld(b);
+}
+
+void PhysicsWorldImpl::ApplyForces(BodyRecord& b, float dt) {
+  RigidBody& body = *b.body;
+  btRigidBody& rb = *b.rb;
+  Vec3 dv = body.pendingForce_ * (dt / b.mass) + body.pendingAcceleration_ * dt +
+            body.pendingImpulse_ / b.mass + body.pendingVelocityChange_;
+  Vec3 torque = body.pendingTorque_ * dt + body.pendingAngularImpulse_;
+  Vec3 dw = body.pendingAngularAcceleration_ * dt + body.pendingAngularVelocityChange_;
+  body.pendingForce_ = body.pendingAcceleration_ = body.pendingImpulse_ =
+      body.pendingVelocityChange_ = Vec3{};
+  body.pendingTorque_ = body.pendingAngularImpulse_ = body.pendingAngularAcceleration_ =
+      body.pendingAngularVelocityChange_ = Vec3{};
+  if (b.kinematic) return;
+  if (dv == Vec3{} && torque == Vec3{} && dw == Vec3{}) return;
+  rb.updateInertiaTensor();
+  btVector3 lin = ToBt(dv) * rb.getLinearFactor();
+  btVector3 ang = (rb.getInvInertiaTensorWorld() * ToBt(torque) + ToBt(dw)) * rb.getAngularFactor();
+  rb.setLinearVelocity(rb.getLinearVelocity() + lin);
+  rb.setAngularVelocity(rb.getAngularVelocity() + ang);
+  rb.activate(true);
+}
+
+void PhysicsWorldImpl::WriteBack() {
+  std::vector<BodyRecord*> moved;
+  for (auto& b : bodies)
+    if (b->inWorld && !b->kinematic && b->rb->isActive()) moved.push_back(b.get());
+  // Parents first, so a body under another body lands where the simulation put it.
+  std::stable_sort(moved.begin(), moved.end(), [](BodyRecord* a, BodyRecord* b) {
+    return Depth(a->body->sceneObject()) < Depth(b->body->sceneObject());
+  });
+  for (BodyRecord* b : moved) {
+    const btTransform& t = b->rb->getWorldTransform();
+    b->body->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+  }
+  for (BodyRecord* b : moved) b->signature = ChainSignature(b->body->sceneObject());
+}
+
+}  // namespace cb

@@ -1,0 +1,104 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "engine/physics/internal/world.h"
+
+namespace cb {
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : SceneService(scene), impl_(std::make_unique<PhysicsWorldImpl>(scene)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Add(Collider& c) {
+  PhysicsWorldImpl& w = *impl_;
+  if (c.record_) return;
+  auto rec = std::make_unique<ColliderRecord>();
+  rec->collider = &c;
+  rec->world = &w;
+  if (c.serial_ == 0) c.serial_ = w.nextSerial++;
+  rec->serial = c.serial_;
+  c.record_ = rec.get();
+  w.colliders.push_back(std::move(rec));
+  // Placed at once, so queries and the next step see it even before any sync.
+  w.SyncCollider(*c.record_);
+}
+
+void PhysicsWorld::Remove(Collider& c, bool reportExits) {
+  PhysicsWorldImpl& w = *impl_;
+  ColliderRecord* rec = c.record_;
+  if (!rec) return;
+  w.EndPairsOf(*rec, reportExits);
+  w.Unplace(*rec);
+  c.record_ = nullptr;
+  std::erase_if(w.colliders, [rec](const auto& p) { return p.get() == rec; });
+}
+
+void PhysicsWorld::Add(RigidBody& b) {
+  PhysicsWorldImpl& w = *impl_;
+  if (b.record_) return;
+  auto rec = std::make_unique<BodyRecord>();
+  rec->body = &b;
+  rec->serial = w.nextSerial++;
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &rec->empty);
+  rec->rb = std::make_unique<btRigidBody>(info);
+  // Gravity is set per body from useGravity and the settings, never by Bullet on entry.
+  rec->rb->setFlags(rec->rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rec->owner.body = rec.get();
+  rec->rb->setUserPointer(&rec->owner);
+  rec->kinematic = b.isKinematic;
+  rec->rb->setLinearVelocity(ToBt(b.velocity_));
+  rec->rb->setAngularVelocity(ToBt(b.angularVelocity_));
+  b.record_ = rec.get();
+  BodyRecord& r = *rec;
+  w.bodies.push_back(std::move(rec));
+  ++w.bodyEpoch;
+  w.SyncBody(r, 0);
+  // Colliders below look for their owner again; the nearest body wins.
+  for (auto& c : w.colliders)
+    if (c->collider->sceneObject().IsChildOf(b.sceneObject())) w.SyncCollider(*c);
+  w.RebuildBody(r);
+}
+
+void PhysicsWorld::Remove(RigidBody& b, bool reportExits) {
+  PhysicsWorldImpl& w = *impl_;
+  BodyRecord* rec = b.record_;
+  if (!rec) return;
+  b.velocity_ = FromBt(rec->rb->getLinearVelocity());
+  b.angularVelocity_ = FromBt(rec->rb->getAngularVelocity());
+  // Its colliders become static (or join a body further up) at once.
+  std::vector<ColliderRecord*> owned;
+  for (auto& c : w.colliders)
+    if (c->body == rec) owned.push_back(c.get());
+  for (ColliderRecord* c : owned) {
+    w.EndPairsOf(*c, reportExits);
+    w.Unplace(*c);
+    c->body = nullptr;
+  }
+  w.LeaveWorld(*rec);
+  b.record_ = nullptr;
+  std::erase_if(w.bodies, [rec](const auto& p) { return p.get() == rec; });
+  ++w.bodyEpoch;
+  for (ColliderRecord* c : owned) w.SyncCollider(*c);
+  for (auto& other : w.bodies)
+    if (other->shapeDirty) w.RebuildBody(*other);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  PhysicsWorldImpl& w = *impl_;
+  if (dt <= 0) return;
+  w.Sync(dt);
+  for (auto& b : w.bodies) w.ApplyForces(*b, dt);
+  // One Bullet step of exactly dt: the scene already runs a fixed-step clock.
+  w.world.stepSimulation(dt, 0, dt);
+  w.WriteBack();
+  w.Sync(0);
+  w.CollectContacts();
+}
+
+void PhysicsWorld::FrameEnd() { impl_->FlushExits(); }
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(0); }
+
+}  // namespace cb

@@ -1,0 +1,91 @@
+#include "engine/physics/rigid_body.h"
+
+#include "engine/core/scene.h"
+#include "engine/physics/internal/world.h"
+
+namespace cb {
+
+const EnumInfo& EnumInfoOf(ForceMode) {
+  static const EnumInfo info{
+      "ForceMode", {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}}};
+  return info;
+}
+
+void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
+  t.Field("mass", &RigidBody::mass);
+  t.Field("drag", &RigidBody::drag);
+  t.Field("angularDrag", &RigidBody::angularDrag);
+  t.Field("useGravity", &RigidBody::useGravity);
+  t.Field("isKinematic", &RigidBody::isKinematic);
+  t.Field("freezePositionX", &RigidBody::freezePositionX);
+  t.Field("freezePositionY", &RigidBody::freezePositionY);
+  t.Field("freezePositionZ", &RigidBody::freezePositionZ);
+  t.Field("freezeRotationX", &RigidBody::freezeRotationX);
+  t.Field("freezeRotationY", &RigidBody::freezeRotationY);
+  t.Field("freezeRotationZ", &RigidBody::freezeRotationZ);
+}
+
+RigidBody::~RigidBody() {
+  if (record_)
+    if (PhysicsWorld* w = scene().FindService<PhysicsWorld>()) w->Remove(*this, false);
+}
+
+void RigidBody::OnEnable() { scene().Service<PhysicsWorld>().Add(*this); }
+
+void RigidBody::OnDisable() {
+  if (PhysicsWorld* w = scene().FindService<PhysicsWorld>()) w->Remove(*this);
+}
+
+Vec3 RigidBody::velocity() const {
+  return record_ ? FromBt(record_->rb->getLinearVelocity()) : velocity_;
+}
+
+void RigidBody::SetVelocity(Vec3 v) {
+  velocity_ = v;
+  if (record_ && !record_->kinematic) {
+    record_->rb->setLinearVelocity(ToBt(v));
+    record_->rb->activate(true);
+  }
+}
+
+Vec3 RigidBody::angularVelocity() const {
+  return record_ ? FromBt(record_->rb->getAngularVelocity()) : angularVelocity_;
+}
+
+void RigidBody::SetAngularVelocity(Vec3 w) {
+  angularVelocity_ = w;
+  if (record_ && !record_->kinematic) {
+    record_->rb->setAngularVelocity(ToBt(w));
+    record_->rb->activate(true);
+  }
+}
+
+void RigidBody::AddForce(Vec3 f, ForceMode mode) {
+  if (!record_ || isKinematic) return;
+  switch (mode) {
+    case ForceMode::Force: pendingForce_ += f; break;
+    case ForceMode::Acceleration: pendingAcceleration_ += f; break;
+    case ForceMode::Impulse: pendingImpulse_ += f; break;
+    case ForceMode::VelocityChange: pendingVelocityChange_ += f; break;
+  }
+}
+
+void RigidBody::AddRelativeForce(Vec3 f, ForceMode mode) {
+  AddForce(transform().rotation() * f, mode);
+}
+
+void RigidBody::AddTorque(Vec3 t, ForceMode mode) {
+  if (!record_ || isKinematic) return;
+  switch (mode) {
+    case ForceMode::Force: pendingTorque_ += t; break;
+    case ForceMode::Acceleration: pendingAngularAcceleration_ += t; break;
+    case ForceMode::Impulse: pendingAngularImpulse_ += t; break;
+    case ForceMode::VelocityChange: pendingAngularVelocityChange_ += t; break;
+  }
+}
+
+void RigidBody::AddRelativeTorque(Vec3 t, ForceMode mode) {
+  AddTorque(transform().rotation() * t, mode);
+}
+
+}  // namespace cb

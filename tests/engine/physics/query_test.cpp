@@ -1,0 +1,126 @@
+// Ray casts and sphere overlaps: masks, triggers, default layers, order, scale, meshes.
+#include "engine/mesh/primitives.h"
+#include "engine/physics/mesh_collider.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace cb::test {
+namespace {
+
+// Along +x from the origin: a trigger volume at x 3 (layer 3), a fighter at x 6 (layer 8),
+// a wall at x 10 (layer 9).
+class QueryScene : public PhysicsTest {
+ protected:
+  Collider* volume = nullptr;
+  Collider* fighter = nullptr;
+  Collider* wall = nullptr;
+  void SetUp() override {
+    SceneObject& v = Object("Volume", {3, 0, 0}, 3);
+    volume = &Sphere(v, 0.5f, true);
+    SceneObject& f = Fighter("Fighter", {6, -1, 0}, 8);  // capsule centred on y = 0
+    fighter = f.GetComponent<Collider>();
+    SceneObject& w = Object("Wall", {10, 0, 0}, 9);
+    wall = &Box(w, {1, 4, 4});
+    world().SyncTransforms();  // sizes and flags set after AddComponent are taken in now
+  }
+};
+
+TEST_F(QueryScene, RayFindsTheFirstHitAllowedByMaskAndTriggerRule) {
+  struct Case {
+    LayerMask mask;
+    QueryTriggers triggers;
+    Collider** expected;
+    float distance;
+  };
+  Case cases[] = {
+      {LayerMask::All(), QueryTriggers::UseSettings, &volume, 2.5f},  // triggers count by default
+      {LayerMask::All(), QueryTriggers::Ignore, &fighter, 5.5f},
+      {LayerMask::Of(9), QueryTriggers::Collide, &wall, 9.5f},
+      {LayerMask::Of(8).With(9), QueryTriggers::Collide, &fighter, 5.5f},
+      {LayerMask::Of(4), QueryTriggers::Collide, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    auto hit = world().Raycast({0, 0, 0}, {1, 0, 0}, 100, c.mask, c.triggers);
+    if (!c.expected) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value()) << (*c.expected)->sceneObject().name();
+    EXPECT_EQ(hit->collider, *c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 2e-3);  // Bullet's ray against a capsule: ~1 mm
+    EXPECT_NEAR(hit->point.x, c.distance, 2e-3);
+    EXPECT_NEAR(hit->normal.x, -1, 1e-3);
+  }
+  EXPECT_FALSE(world().Raycast({0, 0, 0}, {1, 0, 0}, 2.4f, LayerMask::All()).has_value());  // too short
+  EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}, 100, LayerMask::All()).has_value());
+}
+
+TEST_F(QueryScene, SettingsGiveTheDefaultLayersAndTriggerRule) {
+  EXPECT_EQ(world().Raycast({0, 0, 0}, {1, 0, 0})->collider, volume);
+  PhysicsSettings& s = Settings();
+  s.defaultQueryLayers = LayerMask::Of(9);
+  Steps(1);
+  EXPECT_EQ(world().Raycast({0, 0, 0}, {1, 0, 0})->collider, wall);
+  s.defaultQueryLayers = LayerMask::All();
+  s.queriesHitTriggers = false;
+  Steps(1);
+  EXPECT_EQ(world().Raycast({0, 0, 0}, {1, 0, 0})->collider, fighter);
+  EXPECT_EQ(world().OverlapSphere({3, 0, 0}, 1), std::vector<Collider*>{});
+  EXPECT_EQ(world().OverlapSphere({3, 0, 0}, 1, LayerMask::All(), QueryTriggers::Collide),
+            std::vector<Collider*>{volume});
+}
+
+TEST_F(QueryScene, OverlapListsEveryTouchedColliderInCreationOrder) {
+  // Created after the others but nearer the centre: the order is creation, not distance.
+  SceneObject& late = Object("Late", {6, 0, 1}, 2);
+  Collider* near = &Sphere(late, 0.2f);
+  world().SyncTransforms();
+  using List = std::vector<Collider*>;
+  EXPECT_EQ(world().OverlapSphere({6, 0, 0}, 5), (List{volume, fighter, wall, near}));
+  EXPECT_EQ(world().OverlapSphere({6, 0, 0}, 5, LayerMask::Of(8).With(2)), (List{fighter, near}));
+  EXPECT_EQ(world().OverlapSphere({6, 0, 0}, 5, LayerMask::All(), QueryTriggers::Ignore),
+            (List{fighter, wall, near}));
+  // Exact shapes, not bounding boxes: the wall's face is at x 9.5; the corner of the
+  // capsule's bounds (6.5, 1) is not part of it, its cap (top at y 1) is.
+  EXPECT_EQ(world().OverlapSphere({8.4f, 0, 0}, 1), List{});
+  EXPECT_EQ(world().OverlapSphere({8.6f, 0, 0}, 1), (List{wall}));
+  EXPECT_EQ(world().OverlapSphere({6.45f, 0.95f, 0}, 0.05f), List{});
+  EXPECT_EQ(world().OverlapSphere({6, 1.1f, 0}, 0.2f), (List{fighter}));
+}
+
+TEST_F(PhysicsTest, ShapesFollowScaleAndGameWrittenTransforms) {
+  SceneObject& o = Object("Grown", {0, 0, 0});
+  Sphere(o, 0.5f);
+  o.transform().SetLocalScale({2, 2, 2});  // a health purchase makes the player bigger
+  world().SyncTransforms();
+  EXPECT_EQ(world().OverlapSphere({0.9f, 0, 0}, 0.01f).size(), 1u);
+  o.transform().SetPosition({20, 0, 0});  // a teleport
+  EXPECT_EQ(world().OverlapSphere({20, 0, 0}, 0.01f).size(), 0u);  // not yet taken in
+  Steps(1);
+  EXPECT_EQ(world().OverlapSphere({20.9f, 0, 0}, 0.01f).size(), 1u);
+}
+
+TEST_F(PhysicsTest, MeshColliderAnswersRaysAndOverlapsAndCarriesBodies) {
+  SceneObject& floor = Object("Floor", {0, 0, 0}, 9);
+  floor.transform().SetLocalScale({20, 1, 20});
+  auto& mesh = floor.AddComponent<MeshCollider>();
+  mesh.mesh = AssetRef<Mesh>(MakePlane({1, 1}, 4, 4));
+  world().SyncTransforms();
+  auto hit = world().Raycast({3, 5, 2}, {0, -1, 0}, 10, LayerMask::All());
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, &mesh);
+  EXPECT_NEAR(hit->distance, 5, 1e-4);
+  EXPECT_NEAR(hit->normal.y, 1, 1e-4);
+  // From below the back face is hit too, its normal turned towards the ray.
+  EXPECT_NEAR(world().Raycast({3, -5, 2}, {0, 1, 0}, 10, LayerMask::All())->normal.y, -1, 1e-4);
+  EXPECT_EQ(world().OverlapSphere({9, 0.4f, 9}, 0.5f).size(), 1u);
+  EXPECT_EQ(world().OverlapSphere({11, 0.4f, 9}, 0.5f).size(), 0u);  // beyond the scaled edge
+
+  SceneObject& ball = Object("Ball", {0, 2, 0});
+  Body(ball, BodyKind::Dynamic, true);
+  Sphere(ball, 0.5f);
+  Steps(150);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+}
+
+}  // namespace
+}  // namespace cb::test

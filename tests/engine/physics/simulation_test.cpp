@@ -1,0 +1,95 @@
+// Bodies under gravity: coming to rest, compound bodies, teleports and determinism.
+#include <sstream>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace cb::test {
+namespace {
+
+TEST_F(PhysicsTest, FallingBodyComesToRestOnBoxGround) {
+  Ground();
+  SceneObject& box = Object("Crate", {0, 3, 0});
+  box.transform().SetRotation(Quat::Euler(0, 30, 0));
+  RigidBody& rb = Body(box, BodyKind::Dynamic, true);
+  Box(box, {1, 1, 1});
+  Steps(150);  // 3 s
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
+  EXPECT_LT(rb.velocity().Length(), 0.05f);
+  EXPECT_NEAR(box.transform().eulerAngles().y, 30, 0.5f);  // it landed flat and did not turn
+}
+
+TEST_F(PhysicsTest, ChildCollidersJoinTheNearestBody) {
+  Ground();
+  SceneObject& root = Object("Coin", {0, 2, 0});
+  RigidBody& rb = Body(root, BodyKind::Dynamic, true);
+  SceneObject& part = Object("Rim", {0, 0, 0});
+  part.SetParent(&root, false);
+  part.transform().SetLocalPosition({0, -0.25f, 0});
+  Box(part, {1, 0.5f, 1});
+  Steps(100);
+  // The child box carries the body: it rests with the box's bottom on the ground.
+  EXPECT_NEAR(root.transform().position().y, 0.5f, 0.02f);
+  EXPECT_EQ(part.GetComponent<Collider>()->attachedRigidBody(), &rb);
+  // Without its body the collider is static and stays where it was left.
+  rb.SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(part.GetComponent<Collider>()->attachedRigidBody(), nullptr);
+  EXPECT_EQ(world().OverlapSphere({0, 0.25f, 0}, 0.01f).size(), 1u);
+}
+
+TEST_F(PhysicsTest, TeleportedDynamicBodyContinuesFromItsNewPlace) {
+  SceneObject& o = Object("Player", {0, 0, 0});
+  RigidBody& rb = Body(o, BodyKind::Dynamic);
+  Sphere(o, 0.5f);
+  rb.SetVelocity({1, 0, 0});
+  Steps(1);
+  o.transform().SetPosition({10, 0, 0});
+  Steps(1);
+  EXPECT_NEAR(o.transform().position().x, 10 + kStep, 1e-4);
+}
+
+// Thirty bodies tumbling onto the ground and through a trigger volume: positions and event
+// order must match exactly between runs.
+std::string RunPile() {
+  Scene scene;
+  scene.time().SetFixedDeltaTime(0.02f);
+  std::vector<std::string> log;
+  SceneObject& ground = scene.CreateObject("Ground");
+  ground.transform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<BoxCollider>().size = {40, 1, 40};
+  SceneObject& zone = scene.CreateObject("Zone");
+  zone.transform().SetPosition({0, 1, 0});
+  auto& z = zone.AddComponent<BoxCollider>();
+  z.size = {3, 2, 3};
+  z.isTrigger = true;
+  zone.AddComponent<ContactLog>().log = &log;
+  std::vector<SceneObject*> bodies;
+  for (int i = 0; i < 30; ++i) {
+    SceneObject& b = scene.CreateObject("B" + std::to_string(i));
+    b.transform().SetPosition({scene.random().Range(-2.0f, 2.0f), 2.0f + i * 0.6f, scene.random().Range(-2.0f, 2.0f)});
+    b.transform().SetRotation(Quat::Euler(scene.random().Range(0.0f, 90.0f), 0, 0));
+    b.AddComponent<RigidBody>();
+    if (i % 2) b.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
+    else b.AddComponent<SphereCollider>().radius = 0.3f;
+    bodies.push_back(&b);
+  }
+  for (int f = 0; f < 200; ++f) scene.RunFrame(0.02f);
+  std::ostringstream out;
+  out.precision(9);
+  for (SceneObject* b : bodies) {
+    Vec3 p = b->transform().position();
+    Quat q = b->transform().rotation();
+    out << p.x << ' ' << p.y << ' ' << p.z << ' ' << q.x << ' ' << q.y << ' ' << q.z << ' ' << q.w << '\n';
+  }
+  for (auto& l : log) out << l << '\n';
+  return out.str();
+}
+
+TEST(PhysicsDeterminism, SameSceneAndSeedGiveTheSameRun) {
+  std::string first = RunPile();
+  EXPECT_NE(first.find("Zone:Enter:"), std::string::npos);
+  EXPECT_EQ(first, RunPile());
+}
+
+}  // namespace
+}  // namespace cb::test
