@@ -8,11 +8,12 @@ namespace cb {
 void LoadSceneText(Scene& scene, const TypeRegistry& registry, const std::string& text,
                    const std::string& fileNameForMessages) {
   // Parsing first: a file with a syntax error never touches the scene.
-  scene_detail::Json doc = scene_detail::ParseJson(text, fileNameForMessages);
+  scene_detail::JsonDocument doc;
+  scene_detail::ParseJson(text, fileNameForMessages, doc);
   scene.BeginConstruction();
   try {
-    scene_detail::SceneReader reader(scene, registry, fileNameForMessages);
-    reader.ReadScene(doc);
+    scene_detail::SceneReader reader(scene, registry, fileNameForMessages, doc);
+    reader.ReadScene();
   } catch (const scene_detail::Json::exception& e) {
     // The reader checks every value's kind before reading it; this is the safety net.
     scene.AbortConstruction();

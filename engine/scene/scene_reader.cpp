@@ -6,19 +6,12 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/template_asset.h"
 
 namespace cb::scene_detail {
 namespace {
-
-// Deeper files are refused before any recursive reader sees them: real scenes nest a dozen
-// levels, and the limit keeps a hostile file from exhausting the stack.
-constexpr int kMaxJsonDepth = 128;
-
-struct StopParse {
-  std::string problem;
-};
 
 bool IsOneOf(const std::string& key, std::initializer_list<const char*> allowed) {
   for (const char* a : allowed)
@@ -31,54 +24,6 @@ std::vector<std::string> Names(std::initializer_list<const char*> list) {
 }
 
 }  // namespace
-
-Json ParseJson(const std::string& text, const std::string& file) {
-  // nlohmann keeps the last of two equal keys; a designer who pastes a block twice would
-  // never learn which one counts, so a repeated key is an error.
-  std::vector<std::set<std::string>> openObjects;
-  auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (depth > kMaxJsonDepth)
-      throw StopParse{"nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
-    switch (event) {
-      case Json::parse_event_t::object_start: openObjects.emplace_back(); break;
-      case Json::parse_event_t::object_end:
-        if (!openObjects.empty()) openObjects.pop_back();
-        break;
-      case Json::parse_event_t::key: {
-        const std::string& k = parsed.get_ref<const std::string&>();
-        if (!openObjects.empty() && !openObjects.back().insert(k).second)
-          throw StopParse{"the key \"" + k + "\" appears twice in one object; keep one"};
-        break;
-      }
-      default: break;
-    }
-    return true;
-  };
-  try {
-    return Json::parse(text, watch, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const StopParse& stop) {
-    throw SceneError({.file = file}, stop.problem);
-  } catch (const Json::parse_error& e) {
-    // what(): "[json.exception.parse_error.101] parse error at line 3, column 14: <detail>"
-    SceneError::Where where{.file = file};
-    std::string what = e.what();
-    std::string detail = what;
-    size_t at = what.find(" at line ");
-    if (at != std::string::npos &&
-        std::sscanf(what.c_str() + at, " at line %d, column %d", &where.line, &where.column) == 2) {
-      size_t colon = what.find(": ", at);
-      if (colon != std::string::npos) detail = what.substr(colon + 2);
-    } else if (size_t bracket = what.find("] "); bracket != std::string::npos) {
-      detail = what.substr(bracket + 2);
-    }
-    throw SceneError(where, "JSON syntax: " + detail);
-  } catch (const Json::exception& e) {
-    // Not a syntax error but still the parser's: a number beyond the double range (1e400).
-    std::string what = e.what();
-    size_t bracket = what.find("] ");
-    throw SceneError({.file = file}, "JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
-  }
-}
 
 std::string ReadFileText(const std::string& resolvedPath, const std::string& file) {
   std::error_code ec;
@@ -140,8 +85,9 @@ std::string Describe(const Json& j) {
 
 // The reader -------------------------------------------------------------------------------
 
-SceneReader::SceneReader(Scene& scene, const TypeRegistry& registry, std::string file)
-    : scene_(scene), registry_(registry), file_(std::move(file)) {}
+SceneReader::SceneReader(Scene& scene, const TypeRegistry& registry, std::string file,
+                         const JsonDocument& document)
+    : scene_(scene), registry_(registry), file_(std::move(file)), document_(document) {}
 
 SceneReader::Where SceneReader::At(const std::string& objectPath, const std::string& component,
                                    const std::string& field) const {
@@ -149,28 +95,35 @@ SceneReader::Where SceneReader::At(const std::string& objectPath, const std::str
 }
 
 void SceneReader::Fail(const Where& where, const std::string& problem) const {
-  throw SceneError(where, problem);
+  Where located = where;
+  if (here_) std::tie(located.line, located.column) = document_.LineColumnOf(here_);
+  throw SceneError(std::move(located), problem);
 }
 
-void SceneReader::ReadScene(const Json& doc) {
+void SceneReader::ReadScene() {
+  const Json& doc = document_.root;
+  Here(doc);
   if (!doc.is_object()) Fail(At(""), "a scene file is a JSON object {\"objects\": [...]}");
   for (auto& [key, value] : doc.items())
     if (key != "objects")
-      Fail(At("", "", key), "unknown top-level key; a scene file has only \"objects\"" +
+      Here(value), Fail(At("", "", key), "unknown top-level key; a scene file has only \"objects\"" +
                                 std::string(doc.contains("root") ? " (\"root\" is for template files)" : ""));
   auto objects = doc.find("objects");
   if (objects == doc.end()) Fail(At(""), "a scene file needs \"objects\": [...]");
+  Here(*objects);
   if (!objects->is_array()) Fail(At("", "", "objects"), "must be a list of objects");
   for (size_t i = 0; i < objects->size(); ++i)
     ReadObject((*objects)[i], nullptr, "objects[" + std::to_string(i) + "]");
   for (const PendingComponent& p : pending_) ApplyFields(p);
 }
 
-SceneObject& SceneReader::ReadTemplate(const Json& doc) {
+SceneObject& SceneReader::ReadTemplate() {
+  const Json& doc = document_.root;
+  Here(doc);
   if (!doc.is_object()) Fail(At(""), "a template file is a JSON object {\"root\": {...}}");
   for (auto& [key, value] : doc.items())
     if (key != "root")
-      Fail(At("", "", key), "unknown top-level key; a template file has only \"root\"" +
+      Here(value), Fail(At("", "", key), "unknown top-level key; a template file has only \"root\"" +
                                 std::string(doc.contains("objects") ? " (\"objects\" is for scene files)" : ""));
   auto root = doc.find("root");
   if (root == doc.end()) Fail(At(""), "a template file needs \"root\": {...}");
@@ -181,6 +134,7 @@ SceneObject& SceneReader::ReadTemplate(const Json& doc) {
 
 // `label` names the object in messages until its own name is known ("objects[2]").
 SceneObject& SceneReader::ReadObject(const Json& j, SceneObject* parent, const std::string& label) {
+  Here(j);
   if (!j.is_object()) Fail(At(label), "an object is a JSON object {...}; got " + Describe(j));
   std::string parentPath;
   if (parent) parentPath = label.substr(0, label.rfind('/'));
@@ -197,16 +151,19 @@ SceneObject& SceneReader::ReadObject(const Json& j, SceneObject* parent, const s
       std::string near = Closest(key, Names({"name", "tag", "layer", "active", "id", "position",
                                              "rotation", "scale", "components", "children",
                                              "template"}));
+      Here(value);
       Fail(At(path, "", key), "unknown object key" + (near.empty() ? "" : "; did you mean \"" + near + "\"?"));
     }
 
   SceneObject& o = scene_.CreateObject(n, parent);
   ReadObjectKeys(j, o, path);
   if (auto comps = j.find("components"); comps != j.end()) {
+    Here(*comps);
     if (!comps->is_array()) Fail(At(path, "", "components"), "must be a list of components");
     for (size_t i = 0; i < comps->size(); ++i) ReadComponent((*comps)[i], o, path, i);
   }
   if (auto children = j.find("children"); children != j.end()) {
+    Here(*children);
     if (!children->is_array()) Fail(At(path, "", "children"), "must be a list of objects");
     for (size_t i = 0; i < children->size(); ++i)
       ReadObject((*children)[i], &o, path + "/children[" + std::to_string(i) + "]");
@@ -218,6 +175,7 @@ SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* paren
                                                const std::string& label) {
   const std::string parentPath = parent ? label.substr(0, label.rfind('/')) : "";
   const Json& t = j["template"];
+  Here(t);
   std::string shownPath = label;
   if (auto name = j.find("name"); name != j.end() && name->is_string())
     shownPath = (parent ? parentPath + "/" : "") + name->get<std::string>();
@@ -225,16 +183,18 @@ SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* paren
   for (auto& [key, value] : j.items())
     if (!IsOneOf(key, {"template", "name", "tag", "layer", "active", "id", "position", "rotation",
                        "scale"}))
-      Fail(At(shownPath, "", key),
+      Here(value), Fail(At(shownPath, "", key),
            "a template instance takes only name, tag, layer, active, id and pose keys; "
            "change components and children in the template file");
   Where where = At(shownPath, "", "template");
+  Here(t);
   std::shared_ptr<Asset> asset = LoadAsset(TemplateAsset::kAssetType, t.get<std::string>(), where);
   auto* tmpl = dynamic_cast<TemplateAsset*>(asset.get());
   if (!tmpl) Fail(where, "the \"template\" asset loader returned something that is not a template");
 
   SceneObject& o = scene_.Instantiate(*tmpl, parent);
   if (auto name = j.find("name"); name != j.end()) {
+    Here(*name);
     if (!name->is_string()) Fail(At(shownPath, "", "name"), "must be a string");
     o.SetName(name->get<std::string>());
   }
@@ -244,6 +204,7 @@ SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* paren
 
 void SceneReader::ReadObjectKeys(const Json& j, SceneObject& o, const std::string& path) {
   if (auto tag = j.find("tag"); tag != j.end()) {
+    Here(*tag);
     if (!tag->is_string()) Fail(At(path, "", "tag"), "must be a string");
     o.SetTag(tag->get<std::string>());
   }
@@ -254,6 +215,7 @@ void SceneReader::ReadObjectKeys(const Json& j, SceneObject& o, const std::strin
     o.SetLayer(l);
   }
   if (auto active = j.find("active"); active != j.end()) {
+    Here(*active);
     if (!active->is_boolean()) Fail(At(path, "", "active"), "must be true or false");
     o.SetActive(active->get<bool>());
   }
@@ -270,6 +232,7 @@ void SceneReader::ReadObjectKeys(const Json& j, SceneObject& o, const std::strin
     o.transform().SetLocalScale(ReadVec3(*scale, w));
   }
   if (auto id = j.find("id"); id != j.end()) {
+    Here(*id);
     if (!id->is_string() || id->get_ref<const std::string&>().empty())
       Fail(At(path, "", "id"), "must be a non-empty string (refer to it as \"@id\")");
     const std::string& s = id->get_ref<const std::string&>();
@@ -285,6 +248,7 @@ void SceneReader::ReadObjectKeys(const Json& j, SceneObject& o, const std::strin
 void SceneReader::ReadComponent(const Json& j, SceneObject& o, const std::string& path,
                                 size_t index) {
   const std::string label = "components[" + std::to_string(index) + "]";
+  Here(j);
   if (!j.is_object()) Fail(At(path, "", label), "a component is {\"type\": ..., \"fields\": {...}}");
   auto type = j.find("type");
   if (type == j.end() || !type->is_string())
@@ -292,7 +256,8 @@ void SceneReader::ReadComponent(const Json& j, SceneObject& o, const std::string
   const std::string& typeName = type->get_ref<const std::string&>();
   for (auto& [key, value] : j.items())
     if (!IsOneOf(key, {"type", "enabled", "fields"}))
-      Fail(At(path, typeName, key), "unknown component key; a component has type, enabled and fields");
+      Here(value), Fail(At(path, typeName, key), "unknown component key; a component has type, enabled and fields");
+  Here(*type);
   const TypeInfo* info = registry_.Find(typeName);
   if (!info) {
     std::vector<std::string> known;
@@ -306,10 +271,12 @@ void SceneReader::ReadComponent(const Json& j, SceneObject& o, const std::string
     Fail(At(path, typeName), "this type cannot be placed in a scene (abstract or not a component)");
   Component& c = o.AddComponent(*info);
   if (auto enabled = j.find("enabled"); enabled != j.end()) {
+    Here(*enabled);
     if (!enabled->is_boolean()) Fail(At(path, typeName, "enabled"), "must be true or false");
     c.SetEnabled(enabled->get<bool>());
   }
   if (auto fields = j.find("fields"); fields != j.end()) {
+    Here(*fields);
     if (!fields->is_object())
       Fail(At(path, typeName, "fields"), "must be an object of field names and values");
     pending_.push_back({&c, &*fields, path});

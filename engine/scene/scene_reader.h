@@ -12,11 +12,23 @@
 
 namespace cb::scene_detail {
 
-using Json = nlohmann::json;
+// Ordered: members keep the file's order, so the first mistake in the file is the one named.
+using Json = nlohmann::ordered_json;
 
-// Parses `text`; JSON syntax, duplicate keys and absurd nesting are SceneErrors naming the
-// file (and the line and column where the parser gives them).
-Json ParseJson(const std::string& text, const std::string& file);
+// A parsed file and where each of its values starts in the text.
+struct JsonDocument {
+  Json root;
+  std::string_view text;                   // the caller keeps the text alive while reading
+  std::map<const Json*, size_t> offsets;   // byte offset of every value of `root`
+
+  // 1-based line and column of a value of `root`; {0, 0} when unknown.
+  std::pair<int, int> LineColumnOf(const Json* value) const;
+};
+
+// Parses `text` into `out` (in place: the offsets are keyed by the values' addresses). JSON
+// syntax, repeated keys and absurd nesting are SceneErrors naming the file, with line and
+// column where known.
+void ParseJson(std::string_view text, const std::string& file, JsonDocument& out);
 // Reads a whole file into a string; a missing file is a SceneError naming it.
 std::string ReadFileText(const std::string& resolvedPath, const std::string& file);
 // An asset path as the library caches it: "templates/./a.json" and "templates/a.json" are
@@ -25,12 +37,13 @@ std::string NormalAssetPath(const std::string& path);
 
 class SceneReader {
  public:
-  SceneReader(Scene& scene, const TypeRegistry& registry, std::string file);
+  SceneReader(Scene& scene, const TypeRegistry& registry, std::string file,
+              const JsonDocument& document);
 
   // Inside a construction batch the caller has opened: {"objects": [...]}.
-  void ReadScene(const Json& doc);
+  void ReadScene();
   // Inside a construction batch: {"root": {...}}; returns the root.
-  SceneObject& ReadTemplate(const Json& doc);
+  SceneObject& ReadTemplate();
 
  private:
   using Where = SceneError::Where;
@@ -61,11 +74,16 @@ class SceneReader {
 
   Where At(const std::string& objectPath, const std::string& component = {},
            const std::string& field = {}) const;
+  // Throws, naming the line and column of the value read last (see Here).
   [[noreturn]] void Fail(const Where& where, const std::string& problem) const;
+  // Marks the value being read: a failure from here on points at it.
+  void Here(const Json& value) { here_ = &value; }
 
   Scene& scene_;
   const TypeRegistry& registry_;
   std::string file_;
+  const JsonDocument& document_;
+  const Json* here_ = nullptr;
   std::map<std::string, SceneObject*> ids_;  // "id" -> object, per file
   std::map<std::string, std::string> idPaths_;  // "id" -> the object path that declared it
   std::vector<PendingComponent> pending_;     // in creation order

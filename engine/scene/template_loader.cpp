@@ -23,11 +23,12 @@ std::shared_ptr<Asset> LoadTemplate(AssetLibrary& library, const TypeRegistry& r
   } nest(nesting);
   try {
     std::string text = scene_detail::ReadFileText(library.Resolve(path).string(), path);
-    scene_detail::Json doc = scene_detail::ParseJson(text, path);
+    scene_detail::JsonDocument doc;
+    scene_detail::ParseJson(text, path, doc);
     auto content = std::make_unique<Scene>(Scene::Options{.dormant = true, .assets = &library});
     content->BeginConstruction();
-    scene_detail::SceneReader reader(*content, registry, path);
-    SceneObject& root = reader.ReadTemplate(doc);
+    scene_detail::SceneReader reader(*content, registry, path, doc);
+    SceneObject& root = reader.ReadTemplate();
     content->EndConstruction();
     return std::make_shared<TemplateAsset>(std::move(content), Ref<SceneObject>(root));
   } catch (const SceneError& e) {

@@ -36,10 +36,12 @@ const char* ArgNoun(ArgKind k) {
 }  // namespace
 
 void SceneReader::ReadRecord(const TypeInfo& type, const Json& j, void* owner, Where& where) {
+  Here(j);
   if (!j.is_object()) Fail(where, "a " + type.name + " is an object of its fields; got " + Describe(j));
   const std::string prefix = where.field;
   for (auto& [key, value] : j.items()) {
     where.field = prefix.empty() ? key : prefix + "." + key;
+    Here(value);
     const FieldInfo* f = type.FindField(key);
     if (!f) {
       std::vector<std::string> names = FieldNames(type);
@@ -54,6 +56,7 @@ void SceneReader::ReadRecord(const TypeInfo& type, const Json& j, void* owner, W
 }
 
 float SceneReader::ReadFloat(const Json& j, Where& where, const char* what) {
+  Here(j);
   if (!j.is_number()) Fail(where, std::string(what) + " is a number; got " + Describe(j));
   double d = j.get<double>();
   // Beyond the float range the value would become infinite (or undefined to convert).
@@ -63,6 +66,7 @@ float SceneReader::ReadFloat(const Json& j, Where& where, const char* what) {
 }
 
 int32_t SceneReader::ReadInt(const Json& j, Where& where, const char* what) {
+  Here(j);
   constexpr int64_t lo = std::numeric_limits<int32_t>::min();
   constexpr int64_t hi = std::numeric_limits<int32_t>::max();
   if (j.is_number_unsigned()) {
@@ -87,11 +91,13 @@ int32_t SceneReader::ReadInt(const Json& j, Where& where, const char* what) {
 }
 
 Vec3 SceneReader::ReadVec3(const Json& j, Where& where) {
+  Here(j);
   if (!j.is_array() || j.size() != 3) Fail(where, "a 3-vector is [x, y, z]; got " + Describe(j));
   return {ReadFloat(j[0], where, "x"), ReadFloat(j[1], where, "y"), ReadFloat(j[2], where, "z")};
 }
 
 Quat SceneReader::ReadRotation(const Json& j, Where& where) {
+  Here(j);
   if (j.is_array()) {
     if (j.size() != 3) Fail(where, "a rotation is Euler degrees [x, y, z] or {\"quat\": [x, y, z, w]}");
     return Quat::Euler(ReadVec3(j, where));
@@ -110,6 +116,7 @@ Quat SceneReader::ReadRotation(const Json& j, Where& where) {
 }
 
 Color SceneReader::ReadColor(const Json& j, Where& where) {
+  Here(j);
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
@@ -136,6 +143,7 @@ Color SceneReader::ReadColor(const Json& j, Where& where) {
 }
 
 SceneObject* SceneReader::ReadObjectRef(const Json& j, Where& where) {
+  Here(j);
   if (j.is_null()) return nullptr;
   if (!j.is_string() || j.get_ref<const std::string&>().size() < 2 || j.get_ref<const std::string&>()[0] != '@')
     Fail(where, "a reference is \"@id\" or null; got " + Describe(j));
@@ -152,6 +160,7 @@ SceneObject* SceneReader::ReadObjectRef(const Json& j, Where& where) {
 }
 
 void SceneReader::ReadBinding(const Json& j, OperationBinding& out, Where& where) {
+  Here(j);
   if (j.is_null()) {
     out = OperationBinding{};
     return;
@@ -168,6 +177,7 @@ void SceneReader::ReadBinding(const Json& j, OperationBinding& out, Where& where
   SceneObject* o = ReadObjectRef(*target, where);
   if (!o) Fail(where, "a binding needs a target object");
   const std::string& name = operation->get_ref<const std::string&>();
+  Here(*operation);
 
   // The first component of the target that offers the operation, in attach order.
   Component* comp = nullptr;
@@ -210,6 +220,7 @@ void SceneReader::ReadBinding(const Json& j, OperationBinding& out, Where& where
       if (fits) arg = a->get<std::string>();
       break;
   }
+  if (a != j.end()) Here(*a);
   if (!fits)
     Fail(where, comp->type().name + "." + name + " takes " + ArgNoun(op->arg) + "; got " +
                     (a == j.end() ? std::string("none") : Describe(*a)));
@@ -233,6 +244,7 @@ std::shared_ptr<Asset> SceneReader::LoadAsset(const std::string& type, const std
 }
 
 void SceneReader::ReadValue(const ValueType& type, const Json& j, void* dst, Where& where) {
+  Here(j);
   switch (type.kind) {
     case FieldKind::Bool:
       if (!j.is_boolean()) Fail(where, "a bool field takes true or false; got " + Describe(j));
@@ -255,6 +267,7 @@ void SceneReader::ReadValue(const ValueType& type, const Json& j, void* dst, Whe
       if (!j.is_array()) Fail(where, "a layer mask is a list of layers [8, 9]; got " + Describe(j));
       LayerMask m;
       for (const Json& e : j) {
+        Here(e);
         int32_t l = ReadInt(e, where, "a layer");
         if (l < 0 || l >= kLayerCount) Fail(where, "a layer is 0..31; got " + std::to_string(l));
         m = m.With(l);

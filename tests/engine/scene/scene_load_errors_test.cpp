@@ -91,7 +91,7 @@ const std::vector<BadFile>& Cases() {
       {"TemplatesIncludingEachOther", SceneWith(R"({"template": "templates/loop_a.json"})"), "*", "",
        "template", {"templates/loop_a.json", "templates/loop_b.json", "refers to itself"}},
       {"BrokenTemplate", SceneWith(R"({"template": "templates/broken.json", "name": "B"})"), "B", "",
-       "template", {"templates/broken.json: object \"Broken\": component \"Probe\": field \"count\""}},
+       "template", {"templates/broken.json:1:", "object \"Broken\": component \"Probe\": field \"count\""}},
       {"UnknownObjectKey", SceneWith(R"({"name": "Moved", "postion": [1, 2, 3]})"), "Moved", "",
        "postion", {"did you mean \"position\""}},
       {"UnknownComponentKey",
@@ -186,6 +186,46 @@ TEST_F(SceneFileTest, TemplateErrorsReachDirectLoadsAsAssetError) {
   EXPECT_THROW(library.Load<TemplateAsset>("templates/self.json"), AssetError);
   // A failed load is not cached: a fixed file would load next time.
   EXPECT_THROW(library.Load<TemplateAsset>("templates/broken.json"), AssetError);
+}
+
+}  // namespace
+}  // namespace cb::test
+
+namespace cb::test {
+namespace {
+
+TEST_F(SceneFileTest, ValueErrorsGiveTheLineAndColumnOfTheValue) {
+  struct Case {
+    const char* text;
+    int line, column;
+  };
+  const Case cases[] = {
+      // A number: the parser reads one character past it.
+      {"{\"objects\": [\n  {\"name\": \"A\",\n   \"components\": [{\"type\": \"Probe\", \"fields\": {\n     \"count\": 1.5\n}}]}]}",
+       4, 15},
+      {"{\"objects\": [\n  {\"name\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"count\": 1.5,\n \"x\": 1}}]}]}",
+       2, 70},
+      // A string with an escaped quote inside.
+      {"{\"objects\": [\n\n  {\"name\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"kind\": \"Sn\\\"iper\"}}]}]}",
+       3, 69},
+      // The unknown component's type, and a literal.
+      {"{\"objects\": [{\"name\": \"A\", \"components\": [\n    {\"type\": \"Nope\"}]}]}", 2, 14},
+      {"{\"objects\": [{\"name\": \"A\",\n \"active\": null}]}", 2, 12},
+      // A repeated key: where the second one is.
+      {"{\"objects\": [{\"name\": \"A\",\n\n \"name\": \"B\"}]}", 3, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      Load(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_EQ(e.where().line, c.line) << e.what();
+      EXPECT_EQ(e.where().column, c.column) << e.what();
+      std::string prefix = "test.json:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": ";
+      EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
+    }
+  }
 }
 
 }  // namespace
