@@ -126,7 +126,7 @@ struct NavigationSystem::Impl {
   const NavSettings* settings() const { return scene.FindComponent<NavSettings>(); }
   int buildThreads() const {
     const NavSettings* s = settings();
-    return s ? std::max(1, s->buildThreads) : 1;
+    return std::max(1, s ? s->buildThreads : kDefaultNavBuildThreads);
   }
   int maxAgents() const {
     const NavSettings* s = settings();
@@ -585,7 +585,10 @@ void NavigationSystem::AfterUpdate() {
       continue;
     }
     if (a.updatePosition && a.transform().version() != a.writtenVersion_) {
-      impl_->Teleport(a, a.transform().position());
+      // Someone else moved the object. A write of the agent's own position (physics syncing
+      // a body, say) is not a move.
+      if (Distance(a.transform().position(), a.position_) > 1e-3f) impl_->Teleport(a, a.transform().position());
+      a.writtenVersion_ = a.transform().version();
       if (a.crowdIndex_ < 0) continue;
     }
     Impl::Instance* inst = impl_->Find(a.instance_);

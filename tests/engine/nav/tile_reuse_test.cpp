@@ -68,6 +68,7 @@ TEST(NavTileReuse, AnyThreadCountGivesTheSameTiles) {
   Scene one, four;
   AddSection(one, 0);
   AddSection(four, 0);
+  one.CreateObject("Settings").AddComponent<NavSettings>().buildThreads = 1;
   four.CreateObject("Settings").AddComponent<NavSettings>().buildThreads = 4;
   EXPECT_TRUE(SameTiles(*Build(one, box), *Build(four, box)));
 }
