@@ -10,6 +10,7 @@
 #include "engine/fx/register.h"
 #include "engine/mesh/register.h"
 #include "engine/nav/register.h"
+#include "engine/physics/register.h"
 #include "engine/render/register.h"
 #include "engine/scene/register.h"
 #include "engine/ui/register.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   cb::AppHooks hooks;
   hooks.registerTypes = [](cb::TypeRegistry& types) {
     cb::RegisterMeshTypes(types);
+    cb::RegisterPhysicsTypes(types);
     cb::RegisterNavTypes(types);
     cb::RegisterAnimTypes(types);
     cb::RegisterFxTypes(types);
