@@ -80,6 +80,8 @@ void PhysicsWorld::Remove(RigidBody& b, bool reportExits) {
   b.record_ = nullptr;
   std::erase_if(w.bodies, [rec](const auto& p) { return p.get() == rec; });
   ++w.bodyEpoch;
+  // At scene teardown the colliders go next, and their ancestors may be gone already.
+  if (!reportExits) return;
   for (ColliderRecord* c : owned) w.SyncCollider(*c);
   for (auto& other : w.bodies)
     if (other->shapeDirty) w.RebuildBody(*other);

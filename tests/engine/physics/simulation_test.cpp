@@ -48,6 +48,19 @@ TEST_F(PhysicsTest, TeleportedDynamicBodyContinuesFromItsNewPlace) {
   EXPECT_NEAR(o.transform().position().x, 10 + kStep, 1e-4);
 }
 
+TEST(PhysicsTeardown, SceneWithBodiesUnderNewerParentsEndsCleanly) {
+  // Objects go newest first at scene end: here a parent goes before its older child.
+  auto scene = std::make_unique<Scene>();
+  SceneObject& child = scene->CreateObject("Child");
+  child.AddComponent<SphereCollider>();
+  SceneObject& parent = scene->CreateObject("Parent");
+  parent.AddComponent<RigidBody>();
+  child.SetParent(&parent);
+  scene->RunFrame(0.02f);
+  EXPECT_NE(child.GetComponent<Collider>()->attachedRigidBody(), nullptr);
+  scene.reset();
+}
+
 // Thirty bodies tumbling onto the ground and through a trigger volume: positions and event
 // order must match exactly between runs.
 std::string RunPile() {
