@@ -46,11 +46,17 @@ AudioBackend& AudioSystem::backend() {
 
 std::string_view AudioSystem::outputName() { return backend().name(); }
 
+void AudioSystem::AddListener(AudioListener& listener) { listeners_.push_back(Ref<AudioListener>(listener)); }
+
+void AudioSystem::RemoveListener(AudioListener& listener) {
+  std::erase_if(listeners_, [&](const Ref<AudioListener>& l) { return l.get() == &listener || !l; });
+}
+
 void AudioSystem::UpdateListener() {
   listenerPosition_ = Vec3{};
   listenerRotation_ = Quat{};
-  for (AudioListener* l : scene().FindComponents<AudioListener>()) {
-    if (!l->isActiveAndEnabled()) continue;
+  for (const Ref<AudioListener>& l : listeners_) {
+    if (!l) continue;
     listenerPosition_ = l->transform().position();
     listenerRotation_ = l->transform().rotation();
     return;

@@ -22,6 +22,7 @@
 
 namespace cb {
 
+class AudioListener;
 class SoundSource;
 class SceneObject;
 
@@ -58,6 +59,9 @@ class AudioSystem final : public SceneService {
   void Stop(SoundSource& source);
   bool IsPlaying(const SoundSource& source) const;
   double PlaybackPosition(const SoundSource& source) const;
+  // Called by AudioListener.
+  void AddListener(AudioListener& listener);
+  void RemoveListener(AudioListener& listener);
 
   const std::deque<PlaybackRecord>& playbackLog() const { return log_; }
   uint64_t playCount() const { return playCount_; }
@@ -83,6 +87,7 @@ class AudioSystem final : public SceneService {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Voice> voices_;  // start order
   std::vector<Ref<SceneObject>> selfDestructing_;  // ended this frame, destroyed at its end
+  std::vector<Ref<AudioListener>> listeners_;  // enabled ones, in the order they were enabled
   Vec3 listenerPosition_;
   Quat listenerRotation_;
   std::deque<PlaybackRecord> log_;

@@ -20,6 +20,7 @@ class SoundSource : public Component {
   float pitch = 1;   // playback speed: 2 plays an octave up in half the time
   bool loop = false;
   // 0: heard at the listener's ears wherever the source is (2D); 1: fully positional (3D).
+  // Only mono clips are placed: OpenAL plays stereo clips as they are.
   float spatialBlend = 0;
   float minDistance = 1;    // world units: full volume inside this distance
   float maxDistance = 500;  // attenuation stops growing beyond this distance
