@@ -47,7 +47,8 @@ std::filesystem::path ParsePath(const std::string& option, const std::string& te
 AppConfig ParseAppConfig(const std::vector<std::string>& args) {
   static const std::set<std::string, std::less<>> kSwitches = {"--headless", "--help", "-h", "--version"};
   static const std::set<std::string, std::less<>> kValued = {
-      "--scene", "--frames", "--seconds", "--seed", "--fixed-dt", "--save-dir", "--input", "--dump-scene"};
+      "--scene", "--frames", "--seconds", "--seed", "--fixed-dt", "--save-dir", "--input", "--dump-scene",
+      "--screenshot"};
 
   AppConfig config;
   std::set<std::string> seen;
@@ -93,7 +94,11 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
     if (name == "--save-dir") config.saveDir = ParsePath(name, *value);
     if (name == "--input") config.input = ParsePath(name, *value);
     if (name == "--dump-scene") config.dumpScene = ParsePath(name, *value);
+    if (name == "--screenshot") config.screenshot = ParsePath(name, *value);
   }
+  if (config.screenshot && config.headless)
+    Fail("--screenshot draws the game, which a headless run never does: drop --headless "
+         "(SDL_VIDEODRIVER=offscreen draws without a display)");
   if (config.frames && config.seconds)
     Fail("--frames and --seconds both set the length of the run; give only one");
   return config;
@@ -120,9 +125,12 @@ Plays Cagebreak. Without --scene the shipped scene (assets/scenes/main.json) is 
                       else ~/.local/share/cagebreak)
   --input FILE        scripted pointer and key input (docs/input-script.md)
   --dump-scene FILE   write the scene tree as JSON when the run ends
+  --screenshot FILE   write the last frame drawn as a PNG when the run ends (needs the window;
+                      SDL_VIDEODRIVER=offscreen draws without a display)
   --help              show this text
   --version           show the version
 
+Without --headless the game plays in a window (540 x 960, resizable; F11 toggles fullscreen).
 --frames and --seconds exclude each other; without either the game runs until it is closed
 (SIGINT and SIGTERM quit cleanly and save). The same seed and options give the same run.
 Exit codes: 0 done, 1 a file or folder the run needs is missing or bad, 2 a bad command line.

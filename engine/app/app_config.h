@@ -21,6 +21,8 @@ struct AppConfig {
   std::optional<std::filesystem::path> saveDir;
   std::optional<std::filesystem::path> input;
   std::optional<std::filesystem::path> dumpScene;
+  // Windowed runs: the last frame drawn is written here as a PNG when the run ends.
+  std::optional<std::filesystem::path> screenshot;
   bool help = false;
   bool version = false;
 };

@@ -40,6 +40,7 @@ LoopEnd RunMainLoop(Scene& scene, InputSource* source, const LoopOptions& option
       source->Feed(input, next);
     }
     scene.RunFrame(options.frameTime);
+    if (options.afterFrame) options.afterFrame();
 
     if (options.realTime)
       std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<WallClock::duration>(

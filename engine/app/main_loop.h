@@ -2,7 +2,8 @@
 // The frame loop shared by every run. Each frame, in this order:
 //   1. the input source pushes what happened since the last frame into the Input service;
 //   2. Scene::RunFrame(frameTime): starts, physics steps, updates, routines, after-updates,
-//      then the memory of destroyed objects is released (see engine/core/scene.h).
+//      then the memory of destroyed objects is released (see engine/core/scene.h);
+//   3. afterFrame, when set (the window draws the frame).
 // Quit requests (the limit, a signal, the source) are honoured only between frames, so a
 // frame always runs whole.
 #include <functional>
@@ -22,6 +23,8 @@ struct LoopOptions {
   // Sleep so that frames follow the wall clock at frameTime each (a game on screen);
   // headless runs go as fast as they can.
   bool realTime = false;
+  // Called after every frame (a windowed run draws and shows it here); may be empty.
+  std::function<void()> afterFrame;
 };
 
 enum class LoopEnd { Limit, QuitRequested, SourceQuit };

@@ -13,6 +13,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/render/game_view.h"
+#include "engine/render/sdl_input_source.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/store/clock.h"
@@ -41,15 +43,27 @@ void WriteDump(const Scene& scene, const fs::path& file) {
                              ": check that its folder exists and is writable");
 }
 
+// A windowed run with an input script: the script plays its taps, the window still reports
+// being closed (and its own pointer and keys).
+class ScriptAndWindow : public InputSource {
+ public:
+  ScriptAndWindow(InputSource& script, InputSource& window) : script_(script), window_(window) {}
+  void Feed(Input& input, const FrameStamp& next) override {
+    window_.Feed(input, next);
+    script_.Feed(input, next);
+  }
+  bool QuitRequested() const override { return window_.QuitRequested() || script_.QuitRequested(); }
+
+ private:
+  InputSource& script_;
+  InputSource& window_;
+};
+
 }  // namespace
 
 int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment& environment) {
   std::ostream& err = environment.errors ? *environment.errors : std::cerr;
   auto report = [&err](const std::string& message) { err << "cagebreak: " << message << '\n'; };
-
-  if (!config.headless)
-    report("this build has no window yet: running the headless loop at the real frame rate "
-           "(--headless runs it without this note, as fast as it can)");
 
   // Before anything slow, so Ctrl-C during loading still quits through the save.
   QuitSignalHandlers signals;
@@ -75,11 +89,33 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   if (hooks.registerTypes) hooks.registerTypes(registry);
   if (hooks.registerAssets) hooks.registerAssets(library, registry);
 
+  // The window opens before the scene loads, so components see the real screen size.
+  std::unique_ptr<GameView> view;
+  std::unique_ptr<SdlInputSource> windowInput;
+  std::unique_ptr<ScriptAndWindow> bothInputs;
+  if (!config.headless) {
+    try {
+      view = std::make_unique<GameView>(WindowOptions{});
+    } catch (const std::exception& e) {
+      report(std::string(e.what()) + "; --headless runs without a window");
+      return 1;
+    }
+    windowInput = std::make_unique<SdlInputSource>(view->window());
+    if (script) bothInputs = std::make_unique<ScriptAndWindow>(*script, *windowInput);
+  }
+  InputSource* source = bothInputs ? static_cast<InputSource*>(bothInputs.get())
+                        : windowInput ? static_cast<InputSource*>(windowInput.get())
+                        : script ? static_cast<InputSource*>(&*script) : nullptr;
+
   Scene::Options options;
   options.seed = config.seed;
   options.assets = &library;
   Scene scene(options);
-  scene.Service<Input>();
+  Input& input = scene.Service<Input>();
+  if (view) {
+    Vec2 size = view->window().drawableSize();
+    input.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+  }
   scene.Service<PrefsService>().Attach(*store, *clock);
   if (hooks.prepareScene) hooks.prepareScene(scene, config);
 
@@ -97,10 +133,18 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   loop.frames = config.frames;
   loop.seconds = config.seconds;
   loop.realTime = !config.headless;
-  // The window's input source takes the script's place in windowed runs once engine/render
-  // has a window; the loop does not change.
+  if (view)
+    loop.afterFrame = [&] {
+      view->Render(scene);
+      view->Present();
+    };
   try {
-    RunMainLoop(scene, script ? &*script : nullptr, loop, &QuitSignalHandlers::Received);
+    RunMainLoop(scene, source, loop, &QuitSignalHandlers::Received);
+    if (view && config.screenshot) {
+      // The state the last frame left, drawn once more into the back buffer and read back.
+      view->Render(scene);
+      view->SaveScreenshot(config.screenshot->string());
+    }
   } catch (const std::exception& e) {
     std::string message = "stopped in frame ";
     message += std::to_string(scene.time().frameCount());

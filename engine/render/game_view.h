@@ -20,7 +20,8 @@ class GameView {
   ~GameView();
 
   Window& window() { return *window_; }
-  // Draws the scene's current state into the back buffer (not yet shown).
+  // Draws the scene's current state into the back buffer (not yet shown). Texts that name no
+  // font use the shipped fonts/DejaVuSans.ttf.
   void Render(Scene& scene);
   // Writes what Render drew as a PNG; call before Present.
   void SaveScreenshot(const std::string& path);
@@ -32,6 +33,7 @@ class GameView {
   std::unique_ptr<GlRenderer> renderer_;
   DrawListBuilder builder_;
   DrawList list_;
+  bool fontLooked_ = false;
 };
 
 }  // namespace cb

@@ -14,6 +14,8 @@ std::runtime_error SdlFailure(const std::string& what, const std::string& fix) {
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
+  // The app's own SIGINT/SIGTERM handlers quit through the save; SDL's would swallow them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw SdlFailure("cannot start SDL video",
                      "run under a display, xvfb-run, or SDL_VIDEODRIVER=offscreen; or pass --headless");

@@ -178,10 +178,44 @@ TEST_F(AppRun, AnUnwritableSaveFolderIsNamed) {
   EXPECT_NE(r.err.find(saves.string()), std::string::npos) << r.err;
 }
 
-TEST_F(AppRun, WithoutHeadlessTheHeadlessLoopRunsAndSaysSo) {
-  Result r = RunChild(CAGEBREAK_EXE, {"--frames", "2", "--save-dir", Save()}, temp.path());
+TEST_F(AppRun, WithoutHeadlessTheGameDrawsInAWindowAndScreenshotsIt_Offscreen) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // Under the sanitizers: Mesa's driver is unloaded before LeakSanitizer looks, leaving
+  // symbol-less blocks it keeps for the whole process; leak checks stay on everywhere else.
+  const char* asan = getenv("ASAN_OPTIONS");
+  const std::string asanBefore = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (asanBefore + ":detect_leaks=0").c_str(), 1);
+  const fs::path shot = temp.path() / "shot.png";
+  Result r = RunChild(CAGEBREAK_EXE, {"--frames", "3", "--save-dir", Save(), "--screenshot", shot.string()},
+                      temp.path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("running the headless loop"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string png = FileText(shot);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // Width and height, big-endian, in the IHDR chunk: the portrait 540 x 960 window.
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 540);
+  EXPECT_EQ(be32(20), 960);
+  unsetenv("SDL_VIDEODRIVER");
+  if (asan) setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+  else unsetenv("ASAN_OPTIONS");
+}
+
+TEST_F(AppRun, AWindowThatCannotOpenIsReportedWithTheWayOut) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  Result r = RunChild(CAGEBREAK_EXE, {"--frames", "1", "--save-dir", Save()}, temp.path());
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << r.err;
+  Result both = RunChild(CAGEBREAK_EXE, {"--headless", "--screenshot", "x.png"}, temp.path());
+  EXPECT_EQ(both.exitCode, 2);
+  EXPECT_NE(both.err.find("drop --headless"), std::string::npos) << both.err;
 }
 
 // Waits until the run has opened its store (the signal handlers are installed before that).
