@@ -55,6 +55,8 @@ void PhysicsWorld::Add(RigidBody& b) {
   w.bodies.push_back(std::move(rec));
   ++w.bodyEpoch;
   w.SyncBody(r, 0);
+  // Bullet works out a kinematic body's velocity from its last pose: start it at rest.
+  r.rb->setInterpolationWorldTransform(r.rb->getWorldTransform());
   // Colliders below look for their owner again; the nearest body wins.
   for (auto& c : w.colliders)
     if (c->collider->sceneObject().IsChildOf(b.sceneObject())) w.SyncCollider(*c);

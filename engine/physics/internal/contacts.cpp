@@ -90,13 +90,19 @@ void PhysicsWorldImpl::CollectContacts() {
     s.seen = true;
     s.point = t.point;
     s.normalTowardsLo = t.normalTowardsLo;
-    if (inserted) fresh.push_back(t.key);
+    if (inserted) {
+      fresh.push_back(t.key);
+      ++t.lo->pairCount;
+      ++t.hi->pairCount;
+    }
   }
   for (auto it = pairs.begin(); it != pairs.end();) {
     const PairKey& key = it->first;
     PairState& s = it->second;
     if (!s.seen) {
       if (key.trigger && s.entered) events.push_back(MakeEvent(EventKind::TriggerExit, key, s));
+      --s.lo->pairCount;
+      --s.hi->pairCount;
       it = pairs.erase(it);
       continue;
     }
@@ -127,13 +133,15 @@ void PhysicsWorldImpl::Dispatch(std::vector<ContactEvent>& events) {
 }
 
 void PhysicsWorldImpl::EndPairsOf(ColliderRecord& c, bool reportExits) {
-  for (auto it = pairs.begin(); it != pairs.end();) {
+  for (auto it = pairs.begin(); c.pairCount > 0 && it != pairs.end();) {
     if (it->first.lo != c.serial && it->first.hi != c.serial) {
       ++it;
       continue;
     }
     if (reportExits && it->first.trigger && it->second.entered)
       pendingExits.push_back(MakeEvent(EventKind::TriggerExit, it->first, it->second));
+    --it->second.lo->pairCount;
+    --it->second.hi->pairCount;
     it = pairs.erase(it);
   }
 }

@@ -40,6 +40,7 @@ struct ColliderRecord {
   ColliderShape shape;
   bool trigger = false;
   int layer = 0;
+  int pairCount = 0;  // entries of PhysicsWorldImpl::pairs naming it
 
   std::unique_ptr<btCollisionShape> btShape;
   std::vector<btScalar> meshVertices;  // baked at world scale, in the object's axes

@@ -37,6 +37,45 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheNearestBody) {
   EXPECT_EQ(world().OverlapSphere({0, 0.25f, 0}, 0.01f).size(), 1u);
 }
 
+TEST_F(PhysicsTest, RestingCoinKeepsStayingInAVolumeWhileItSleeps) {
+  Ground();
+  SceneObject& zone = Object("Zone", {0, 0, 0});
+  Box(zone, {4, 2, 4}, true);
+  SceneObject& coin = Object("Coin", {0, 0.2f, 0});
+  RigidBody& rb = Body(coin, BodyKind::Dynamic, true);
+  Sphere(coin, 0.2f);
+  Listen(coin);
+  Steps(250);  // 5 s: long enough for Bullet to put it to sleep
+  ASSERT_EQ(rb.velocity(), Vec3{});  // exactly zero: Bullet has put it to sleep
+  log.clear();
+  Steps(10);
+  Lines stays(10, "Coin:Stay:Zone");
+  EXPECT_EQ(TakeLog(), stays);
+  rb.AddForce({0, 0, 300}, ForceMode::Impulse);  // woken and thrown out
+  Steps(30);
+  Lines got = TakeLog();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), "Coin:Exit:Zone");
+}
+
+TEST_F(PhysicsTest, KinematicBodyPushesDynamicOnesOutOfItsWay) {
+  Ground();
+  SceneObject& crate = Object("Crate", {0, 0.5f, 0});
+  Body(crate, BodyKind::Dynamic, true);
+  Box(crate, {1, 1, 1});
+  SceneObject& door = Object("Door", {-2, 1, 0});
+  Body(door, BodyKind::Kinematic);
+  Box(door, {0.5f, 2, 3});
+  Steps(10);  // a kinematic body made next to a resting one does not fling it
+  EXPECT_NEAR(crate.transform().position().x, 0, 1e-3);
+  for (int i = 0; i < 50; ++i) {
+    door.transform().Translate({0.04f, 0, 0});  // 2 units a second
+    Steps(1);
+  }
+  EXPECT_GT(crate.transform().position().x, door.transform().position().x + 0.7f);
+  EXPECT_NEAR(door.transform().position().x, 0, 1e-3);  // the door went where it was sent
+}
+
 TEST_F(PhysicsTest, TeleportedDynamicBodyContinuesFromItsNewPlace) {
   SceneObject& o = Object("Player", {0, 0, 0});
   RigidBody& rb = Body(o, BodyKind::Dynamic);
