@@ -5,8 +5,9 @@
 // transform and push dynamic bodies out of the way. A transform written by game code
 // (teleport, reparenting, scale) is taken into the physics world before the next step.
 //
-// The centre of mass is the object's origin; the inertia comes from the solid colliders
-// (their volumes share the mass) about that point.
+// The centre of mass is the volume-weighted centre of the solid colliders (the object's
+// origin when there are none); each collider takes a share of the mass by its volume and the
+// inertia is summed about that centre. Velocities are those of the centre of mass.
 #include "engine/core/component.h"
 
 namespace cb {

@@ -49,7 +49,7 @@ struct ColliderRecord {
 
   // A child of its body's compound (solid, with a body) ...
   int childIndex = -1;
-  btTransform local = btTransform::getIdentity();  // in the body's frame
+  btTransform local = btTransform::getIdentity();  // in the body object's frame
   // ... or an object of its own.
   std::unique_ptr<btCollisionObject> object;
   ObjectOwner owner;
@@ -72,6 +72,16 @@ struct BodyRecord {
   bool kinematic = false;
   float mass = 1;
   uint64_t signature = 0;  // of its transform chain as last read or written
+  // Bullet's body frame sits at the centre of mass: the volume-weighted centre of the solid
+  // colliders, offset from the object's origin in the object's axes.
+  btVector3 centerOfMass{0, 0, 0};
+
+  btTransform ObjectPose() const {
+    return rb->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -centerOfMass);
+  }
+  btTransform BulletPose(const btTransform& objectPose) const {
+    return objectPose * btTransform(btQuaternion::getIdentity(), centerOfMass);
+  }
 };
 
 struct EffectiveSettings {

@@ -61,7 +61,7 @@ uint64_t ChainSignature(const SceneObject& o) {
 
 btTransform ColliderRecord::WorldPose() const {
   if (object) return object->getWorldTransform();
-  if (body && childIndex >= 0) return body->rb->getWorldTransform() * local;
+  if (body && childIndex >= 0) return body->ObjectPose() * local;
   return ShapeWorldPose(collider->transform(), shape.center);
 }
 
@@ -179,7 +179,7 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, float /*dt*/) {
     // Written by game code (or first seen): the transform wins over the simulation.
     b.signature = sig;
     const Transform& t = body.transform();
-    btTransform pose = Pose(t.position(), t.rotation());
+    btTransform pose = b.BulletPose(Pose(t.position(), t.rotation()));
     rb.setWorldTransform(pose);
     if (!b.kinematic) {
       rb.setInterpolationWorldTransform(pose);
@@ -309,14 +309,25 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
   b.owner.group = 0;
   b.owner.mask = 0;
   float totalVolume = 0;
+  btVector3 weighted(0, 0, 0);
+  for (ColliderRecord* c : b.children) {
+    totalVolume += ShapeVolume(c->shape);
+    weighted += c->local.getOrigin() * ShapeVolume(c->shape);
+  }
+  b.centerOfMass = totalVolume > 0 ? weighted / totalVolume : btVector3(0, 0, 0);
   for (size_t i = 0; i < b.children.size(); ++i) {
     ColliderRecord& c = *b.children[i];
     c.childIndex = static_cast<int>(i);
-    compound->addChildShape(c.local, c.btShape.get());
+    compound->addChildShape(btTransform(c.local.getBasis(), c.local.getOrigin() - b.centerOfMass),
+                            c.btShape.get());
     b.owner.group |= 1u << c.layer;
     b.owner.mask |= settings.rows[static_cast<size_t>(c.layer)];
-    totalVolume += ShapeVolume(c.shape);
   }
+  // The body frame moved with the centre of mass; the object stays where it is.
+  const Transform& t = b.body->transform();
+  btTransform pose = b.BulletPose(Pose(t.position(), t.rotation()));
+  rb.setWorldTransform(pose);
+  rb.setInterpolationWorldTransform(pose);
   rb.setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&b.empty)
                                           : compound.get());
   b.compound = std::move(compound);
@@ -329,7 +340,7 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
   } else {
     rb.setCollisionFlags(flags);
     // Each solid collider takes a share of the mass by volume; the inertia is summed about
-    // the body's origin (parallel axes), keeping the diagonal in the body's axes.
+    // the centre of mass (parallel axes), keeping the diagonal in the body's axes.
     btVector3 inertia(0, 0, 0);
     for (ColliderRecord* c : b.children) {
       float share = totalVolume > 0 ? ShapeVolume(c->shape) / totalVolume
@@ -338,7 +349,7 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
       btVector3 own;
       c->btShape->calculateLocalInertia(m, own);
       btMatrix3x3 r = c->local.getBasis();
-      btVector3 d = c->local.getOrigin();
+      btVector3 d = c->local.getOrigin() - b.centerOfMass;
       for (int k = 0; k < 3; ++k) {
         btScalar rotated = 0;
         for (int j = 0; j < 3; ++j) rotated += r[k][j] * r[k][j] * own[j];
@@ -386,7 +397,7 @@ void PhysicsWorldImpl::WriteBack() {
     return Depth(a->body->sceneObject()) < Depth(b->body->sceneObject());
   });
   for (BodyRecord* b : moved) {
-    const btTransform& t = b->rb->getWorldTransform();
+    btTransform t = b->ObjectPose();
     b->body->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
   }
   for (BodyRecord* b : moved) b->signature = ChainSignature(b->body->sceneObject());

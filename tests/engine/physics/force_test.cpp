@@ -86,3 +86,24 @@ TEST_F(PhysicsTest, GravityFollowsTheSettingsAndUseGravity) {
 
 }  // namespace
 }  // namespace cb::test
+
+namespace cb::test {
+namespace {
+
+TEST_F(PhysicsTest, BodyTurnsAboutTheCentreOfItsColliders) {
+  // The only solid collider sits one unit to the object's right: the centre of mass is there.
+  SceneObject& o = Object("Lopsided", {0, 0, 0});
+  RigidBody& rb = Body(o, BodyKind::Dynamic);
+  rb.angularDrag = 0;
+  Sphere(o, 0.5f).center = {1, 0, 0};
+  rb.AddTorque({0, 1.5707963f, 0}, ForceMode::VelocityChange);  // a quarter turn a second
+  Steps(50);
+  // The origin swung around (1, 0, 0): +z turns towards +x, so -x turns towards +z.
+  Vec3 p = o.transform().position();
+  EXPECT_NEAR(p.x, 1, 1e-3);
+  EXPECT_NEAR(p.z, 1, 1e-3);
+  EXPECT_NEAR(o.transform().eulerAngles().y, 90, 0.1f);
+}
+
+}  // namespace
+}  // namespace cb::test
