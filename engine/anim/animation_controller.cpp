@@ -93,13 +93,15 @@ void AnimationController::CheckEvents() {
     for (const ClipEvent& e : clip.events) {
       Component* receiver = nullptr;
       const OperationInfo* op = FindReceiver(sceneObject(), e.operation, &receiver);
+      char at[32];
+      std::snprintf(at, sizeof at, "%g", e.time);
       std::string problem;
       if (!op) {
-        problem = clip.path() + ": the event at " + std::to_string(e.time) + " s calls \"" + e.operation +
+        problem = clip.path() + ": the event at " + at + " s calls \"" + e.operation +
                   "\", but no component on \"" + sceneObject().name() +
                   "\" or above it has that operation (add the component, or fix the clip's event)";
       } else if (op->arg != ArgKindOf(ArgFor(*op, e.arg))) {
-        problem = clip.path() + ": the event at " + std::to_string(e.time) + " s gives \"" + e.operation +
+        problem = clip.path() + ": the event at " + at + " s gives \"" + e.operation +
                   "\" " + ArgKindName(ArgKindOf(e.arg)) + ", but " + receiver->type().name + "." +
                   e.operation + " takes " + ArgKindName(op->arg);
       }
@@ -244,10 +246,9 @@ void AnimationController::SampleState(const StateDef& def, const StateRun& run, 
   } else if (m.kind != Motion::Kind::None) {
     // Children share the normalised time, so a walk and a run blended keep their steps together.
     MotionWeights(m, scratch_);
-    std::vector<float> weights = scratch_;
     for (size_t i = 0; i < m.children.size(); ++i) {
       const AnimationClip& clip = *m.children[i].clip;
-      binding_.Accumulate(clip, ClipTime(clip, run.normalizedTime), weight * weights[i], additive);
+      binding_.Accumulate(clip, ClipTime(clip, run.normalizedTime), weight * scratch_[i], additive);
     }
   }
 }
@@ -258,13 +259,13 @@ void AnimationController::MotionWeights(const Motion& m, std::vector<float>& wei
     return isInt ? static_cast<float>(params_[p].i) : params_[p].f;
   };
   if (m.kind == Motion::Kind::Blend1D) {
-    std::vector<float> thresholds;
-    for (const BlendChild& c : m.children) thresholds.push_back(c.threshold);
-    BlendWeights1D(thresholds, value(m.parameterX), weights);
+    scratchThresholds_.clear();
+    for (const BlendChild& c : m.children) scratchThresholds_.push_back(c.threshold);
+    BlendWeights1D(scratchThresholds_, value(m.parameterX), weights);
   } else {
-    std::vector<Vec2> points;
-    for (const BlendChild& c : m.children) points.push_back(c.position);
-    BlendWeights2D(points, {value(m.parameterX), value(m.parameterY)}, weights);
+    scratchPoints_.clear();
+    for (const BlendChild& c : m.children) scratchPoints_.push_back(c.position);
+    BlendWeights2D(scratchPoints_, {value(m.parameterX), value(m.parameterY)}, weights);
   }
 }
 

@@ -110,7 +110,10 @@ class AnimationController : public Component {
   std::vector<std::string> bindProblems_;
   std::vector<const ClipEvent*> pending_;
   std::set<std::string> reported_;
+  // Reused every frame so that evaluating a blend tree allocates nothing.
   mutable std::vector<float> scratch_;
+  mutable std::vector<float> scratchThresholds_;
+  mutable std::vector<Vec2> scratchPoints_;
 };
 
 }  // namespace cb
