@@ -62,5 +62,26 @@ BENCHMARK(BM_ChapterLayout)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// For comparison: one build of the whole chapter with nothing to reuse, which is what every
+// section's build would cost without tile reuse.
+void BM_ChapterFromScratch(benchmark::State& state) {
+  const int sections = static_cast<int>(state.range(0));
+  const Bounds box = test::ChapterBox(sections);
+  Scene scene;
+  for (int s = 0; s < sections; ++s) test::AddSection(scene, s);
+  std::vector<NavBuildSource> sources;
+  scene.Service<NavigationSystem>().CollectSources(box, LayerMask::All(), 0, {}, sources);
+  for (auto _ : state) {
+    Scene empty;  // a fresh system each time: an empty tile cache
+    empty.CreateObject("Settings").AddComponent<NavSettings>().buildThreads = static_cast<int>(state.range(1));
+    NavigationSystem& nav = empty.Service<NavigationSystem>();
+    benchmark::DoNotOptimize(nav.BuildNavMeshData(NavBuildSettings{}, sources, box));
+  }
+}
+BENCHMARK(BM_ChapterFromScratch)
+    ->ArgsProduct({{2, 20}, {1}})
+    ->ArgNames({"sections", "threads"})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace cb

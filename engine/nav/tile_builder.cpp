@@ -131,8 +131,13 @@ TileResult BuildTile(const BuildPlan& plan, const TileJob& job) {
   params.tileX = job.x;
   params.tileY = job.z;
   params.tileLayer = 0;
+  // Recast puts the surface one cell height above the floor it voxelised; lower the tile by
+  // that much so agents stand on the floor and nearest-point queries measure from it.
   std::memcpy(params.bmin, polys->bmin, sizeof(params.bmin));
   std::memcpy(params.bmax, polys->bmax, sizeof(params.bmax));
+  params.bmin[1] -= cfg.ch;
+  params.bmax[1] -= cfg.ch;
+  for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= cfg.ch;
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;

@@ -169,7 +169,7 @@ TEST_F(AgentScene, DisabledAgentsNeitherMoveNorKeepAPathAndSnapToTheMeshWhenEnab
   a.SetEnabled(true);
   EXPECT_TRUE(a.isOnNavMesh());
   EXPECT_FALSE(a.hasPath());
-  EXPECT_NEAR(a.transform().position().y, 0.0f, 0.15f);
+  EXPECT_NEAR(a.transform().position().y, 0.0f, 0.02f) << "stands on the floor";
   RunFrames(scene, 30);
   EXPECT_LT(Distance(a.transform().position(), {5, 0, -15}), 0.2f);
 

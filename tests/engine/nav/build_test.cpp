@@ -38,7 +38,7 @@ TEST(NavBuild, PathGoesAroundABoxObstacle) {
   EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 1.0f, kNavAllAreas));
   NavMeshHit top;
   ASSERT_TRUE(nav.SamplePosition({0, 0, 0}, 2.5f, kNavAllAreas, &top));
-  EXPECT_NEAR(top.position.y, 2.0f, 0.2f);
+  EXPECT_NEAR(top.position.y, 2.0f, 0.02f);
 }
 
 // Objects that must give nothing: the mesh is the same as with the ground alone.

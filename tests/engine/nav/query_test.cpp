@@ -45,6 +45,9 @@ TEST(NavQuery, NearestPointWithinMaxDistanceOnTheMaskedAreas) {
     EXPECT_LE(hit.distance, c.maxDistance);
     EXPECT_NEAR(hit.distance, Distance(hit.position, c.at), 1e-4f);
     EXPECT_NEAR(hit.position.x, c.at.x, 0.01f);
+    if (c.maxDistance <= 0.2f) {
+      EXPECT_NEAR(hit.position.y, c.at.y, 0.02f) << "the mesh lies on the floor";
+    }
   }
 
   // Paths keep to the masked areas too: the raised ground is cut off by its 1-unit step.
