@@ -1,6 +1,7 @@
 // Ray casts and sphere overlaps.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/internal/world.h"
 
@@ -14,37 +15,93 @@ bool HitsTriggers(const PhysicsWorldImpl& w, QueryTriggers q) {
   return q == QueryTriggers::UseSettings ? w.settings.queriesHitTriggers : q == QueryTriggers::Collide;
 }
 
-struct ClosestHit : btCollisionWorld::RayResultCallback {
-  const PhysicsWorldImpl* world;
-  uint32_t mask;
-  bool triggers;
-  ColliderRecord* best = nullptr;
+// A ray in a shape's own frame: origin o, unit direction d. Each test gives the entry
+// distance and the outward normal (local), or nothing when the ray misses or starts inside:
+// a ray leaving a shape does not hit it.
+struct LocalHit {
+  btScalar t;
   btVector3 normal;
+};
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    auto* owner = o ? static_cast<ObjectOwner*>(o->getUserPointer()) : nullptr;
-    if (!owner || !(owner->group & mask)) return false;
-    return triggers || !owner->collider || !owner->collider->trigger;
+std::optional<LocalHit> RaySphere(const btVector3& o, const btVector3& d, btScalar r) {
+  btScalar b = o.dot(d), c = o.length2() - r * r;
+  if (c <= 0) return std::nullopt;
+  btScalar h = b * b - c;
+  if (h < 0 || b > 0) return std::nullopt;
+  btScalar t = -b - std::sqrt(h);
+  return LocalHit{t, (o + d * t) / r};
+}
+
+std::optional<LocalHit> RayBox(const btVector3& o, const btVector3& d, const btVector3& h) {
+  btScalar enter = 0, leave = BT_LARGE_FLOAT;
+  int axis = -1;
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    if (o[i] < -h[i] || o[i] > h[i]) inside = false;
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < -h[i] || o[i] > h[i]) return std::nullopt;
+      continue;
+    }
+    btScalar t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > enter) {
+      enter = t1;
+      axis = i;
+    }
+    leave = std::min(leave, t2);
+    if (enter > leave) return std::nullopt;
   }
+  if (inside || axis < 0) return std::nullopt;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  return LocalHit{enter, n};
+}
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    // A compound body names the child it hit in the shape info's triangle index.
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderRecord* c = world->Record(r.m_collisionObject, child);
-    if (!c || !(mask >> c->layer & 1u) || (!triggers && c->trigger) ||
-        r.m_hitFraction >= m_closestHitFraction)
-      return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    best = c;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
+std::optional<LocalHit> RayCapsule(const btVector3& o, const btVector3& d, int axis, btScalar half,
+                                   btScalar r) {
+  btVector3 a(0, 0, 0), b(0, 0, 0);
+  a[axis] = -half;
+  b[axis] = half;
+  auto closestOnAxis = [&](const btVector3& p) {
+    btVector3 q(0, 0, 0);
+    q[axis] = std::clamp(p[axis], -half, half);
+    return q;
+  };
+  if ((o - closestOnAxis(o)).length2() <= r * r) return std::nullopt;
+  std::optional<btScalar> best;
+  auto keep = [&](btScalar t) {
+    if (t >= 0 && (!best || t < *best)) best = t;
+  };
+  // The side: an infinite cylinder about the axis, kept between the two ends.
+  btVector3 oPerp = o, dPerp = d;
+  oPerp[axis] = 0;
+  dPerp[axis] = 0;
+  btScalar qa = dPerp.length2(), qb = oPerp.dot(dPerp), qc = oPerp.length2() - r * r;
+  if (qa > 1e-12f) {
+    btScalar disc = qb * qb - qa * qc;
+    if (disc >= 0) {
+      btScalar t = (-qb - std::sqrt(disc)) / qa;
+      btScalar along = o[axis] + d[axis] * t;
+      if (along >= -half && along <= half) keep(t);
+    }
+  }
+  // The caps: spheres at both ends.
+  for (const btVector3& end : {a, b})
+    if (auto hit = RaySphere(o - end, d, r)) keep(hit->t);
+  if (!best) return std::nullopt;
+  btVector3 p = o + d * *best;
+  return LocalHit{*best, (p - closestOnAxis(p)) / r};
+}
+
+struct Candidates : btBroadphaseRayCallback {
+  std::vector<btCollisionObject*> objects;
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
   }
 };
 
-struct Candidates : btBroadphaseAabbCallback {
+struct BoxCandidates : btBroadphaseAabbCallback {
   std::vector<btCollisionObject*> objects;
   bool process(const btBroadphaseProxy* proxy) override {
     objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -60,18 +117,64 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   Vec3 dir = direction.Normalized();
   if (dir == Vec3{} || !(maxDistance > 0) || mask.bits == 0) return std::nullopt;
   float length = std::min(maxDistance, kLongestRay);
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  ClosestHit hit;
-  hit.world = &w;
-  hit.mask = mask.bits;
-  hit.triggers = HitsTriggers(w, triggers);
-  w.world.rayTest(from, to, hit);
-  if (!hit.best) return std::nullopt;
+  bool withTriggers = HitsTriggers(w, triggers);
+  btVector3 from = ToBt(origin), d = ToBt(dir), to = from + d * length;
+
+  // Bullet's broadphase finds the boxes along the ray; the shapes are tested here exactly
+  // (primitives in closed form, meshes through Bullet's triangle ray test).
+  Candidates found;
+  for (int i = 0; i < 3; ++i) {
+    found.m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+    found.m_signs[i] = found.m_rayDirectionInverse[i] < 0;
+  }
+  found.m_lambda_max = length;
+  w.broadphase.rayTest(from, to, found);
+
+  ColliderRecord* best = nullptr;
+  btScalar bestT = length;
+  btVector3 bestNormal(0, 0, 0);
+  auto consider = [&](ColliderRecord* c) {
+    if (!(mask.bits >> c->layer & 1u) || (!withTriggers && c->trigger)) return;
+    btTransform pose = c->WorldPose();
+    btVector3 o = pose.invXform(from);
+    btVector3 ld = pose.getBasis().transpose() * d;
+    std::optional<LocalHit> hit;
+    const ColliderShape& s = c->shape;
+    switch (s.kind) {
+      case ShapeKind::Sphere: hit = RaySphere(o, ld, s.radius); break;
+      case ShapeKind::Box: hit = RayBox(o, ld, ToBt(s.halfExtents)); break;
+      case ShapeKind::Capsule:
+        hit = RayCapsule(o, ld, s.axis, std::max(s.height * 0.5f - s.radius, 0.0f), s.radius);
+        break;
+      case ShapeKind::Mesh: {
+        if (!c->meshArray) break;
+        btCollisionWorld::ClosestRayResultCallback r(from, to);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to), c->object.get(),
+                                        c->btShape.get(), pose, r);
+        if (r.hasHit()) hit = LocalHit{r.m_closestHitFraction * length, pose.getBasis().transpose() * r.m_hitNormalWorld};
+        break;
+      }
+    }
+    if (hit && hit->t <= bestT && (!best || hit->t < bestT || c->serial < best->serial)) {
+      best = c;
+      bestT = hit->t;
+      bestNormal = pose.getBasis() * hit->normal;
+    }
+  };
+  for (btCollisionObject* o : found.objects) {
+    auto* owner = o ? static_cast<ObjectOwner*>(o->getUserPointer()) : nullptr;
+    if (!owner || !(owner->group & mask.bits)) continue;
+    if (owner->collider) consider(owner->collider);
+    else if (owner->body)
+      for (ColliderRecord* child : owner->body->children) consider(child);
+  }
+  if (!best) return std::nullopt;
   RaycastHit out;
-  out.collider = hit.best->collider;
-  out.distance = hit.m_closestHitFraction * length;
-  out.point = origin + dir * out.distance;
-  Vec3 n = FromBt(hit.normal).Normalized();
+  out.collider = best->collider;
+  out.distance = bestT;
+  out.point = origin + dir * bestT;
+  Vec3 n = FromBt(bestNormal).Normalized();
   out.normal = Dot(n, dir) > 0 ? -n : n;  // a mesh's back face reports its front normal
   return out;
 }
@@ -88,7 +191,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
   if (!(radius >= 0) || mask.bits == 0) return out;
   bool withTriggers = HitsTriggers(w, triggers);
   btVector3 c = ToBt(center), r(radius, radius, radius);
-  Candidates found;
+  BoxCandidates found;
   w.broadphase.aabbTest(c - r, c + r, found);
   std::vector<ColliderRecord*> hits;
   auto consider = [&](ColliderRecord* rec) {

@@ -46,12 +46,46 @@ TEST_F(QueryScene, RayFindsTheFirstHitAllowedByMaskAndTriggerRule) {
     }
     ASSERT_TRUE(hit.has_value()) << (*c.expected)->sceneObject().name();
     EXPECT_EQ(hit->collider, *c.expected);
-    EXPECT_NEAR(hit->distance, c.distance, 2e-3);  // Bullet's ray against a capsule: ~1 mm
-    EXPECT_NEAR(hit->point.x, c.distance, 2e-3);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4);
+    EXPECT_NEAR(hit->point.x, c.distance, 1e-4);
     EXPECT_NEAR(hit->normal.x, -1, 1e-3);
   }
   EXPECT_FALSE(world().Raycast({0, 0, 0}, {1, 0, 0}, 2.4f, LayerMask::All()).has_value());  // too short
   EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}, 100, LayerMask::All()).has_value());
+}
+
+TEST_F(QueryScene, RaysMeetEachShapeWhereItsSurfaceIs) {
+  struct Case {
+    const char* what;
+    Vec3 origin, direction;
+    Collider** expected;
+    float distance;
+    Vec3 normal;
+  };
+  const float r2 = 0.70710678f;
+  Case cases[] = {
+      {"capsule cap, along its axis", {6, 5, 0}, {0, -1, 0}, &fighter, 4, {0, 1, 0}},
+      {"capsule side, off centre", {6, 0.3f, -5}, {0, 0, 1}, &fighter, 4.5f, {0, 0, -1}},
+      {"capsule cap rim, slanted", {6 - 3 * r2, 0.5f + 3 * r2, 0}, {r2, -r2, 0}, &fighter, 2.5f, {-r2, r2, 0}},
+      {"box face from above", {10, 7, 1.5f}, {0, -1, 0}, &wall, 5, {0, 1, 0}},
+      {"box from inside", {10, 0, 0}, {0, 1, 0}, nullptr, 0, {}},
+      {"sphere from inside", {3, 0, 0}, {0, 0, 1}, nullptr, 0, {}},
+      {"sphere grazed", {3, 0.49f, -5}, {0, 0, 1}, &volume, 5 - std::sqrt(0.5f * 0.5f - 0.49f * 0.49f), {0, 0.98f, -0.199f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto hit = world().Raycast(c.origin, c.direction, 20, LayerMask::All());
+    if (!c.expected) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, *c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4);
+    EXPECT_NEAR(hit->normal.x, c.normal.x, 1e-3);
+    EXPECT_NEAR(hit->normal.y, c.normal.y, 1e-3);
+    EXPECT_NEAR(hit->normal.z, c.normal.z, 1e-3);
+  }
 }
 
 TEST_F(QueryScene, SettingsGiveTheDefaultLayersAndTriggerRule) {
