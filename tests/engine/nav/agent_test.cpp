@@ -199,3 +199,33 @@ TEST_F(AgentScene, ReplacingTheMeshKeepsAgentsAndTheirDestinations) {
 
 }  // namespace
 }  // namespace cb::test
+
+namespace cb::test {
+namespace {
+
+// Two runs of the same scene move a small crowd along exactly the same positions.
+TEST(NavAgentDeterminism, SameSceneSameSteps) {
+  auto run = [] {
+    Scene scene;
+    AddGround(scene, {0, 0, 0}, 40, 40);
+    AddBlock(scene, {0, 1, 0}, {8, 2, 8});
+    scene.Service<NavigationSystem>().AddNavMeshData(Build(scene, BoxAround({0, 0, 0}, {60, 20, 60})));
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 6; ++i) {
+      SceneObject& o = scene.CreateObject("Fighter");
+      o.transform().SetPosition({-6.0f + 2.0f * static_cast<float>(i), 0, -12});
+      agents.push_back(&o.AddComponent<NavAgent>());
+      agents.back()->SetDestination({6.0f - 2.0f * static_cast<float>(i), 0, 12});
+    }
+    std::vector<Vec3> trace;
+    for (int f = 0; f < 240; ++f) {
+      scene.RunFrame(kFrame);
+      for (NavAgent* a : agents) trace.push_back(a->transform().position());
+    }
+    return trace;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+}  // namespace cb::test

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_settings.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/primitive_colliders.h"
 #include "nav_fixture.h"
 
 namespace cb::test {
@@ -70,8 +72,13 @@ TEST(NavBuild, OnlyActiveRenderedSceneryOnMaskedLayersInsideTheBoxCounts) {
          o.transform().SetPosition({5, 1, 5});
          o.AddComponent<BodyRenderer>().mesh = AssetRef<Mesh>(MakeCapsule());
        }},
-      {"an object with no renderer (a collider's object)",
-       [](Scene& s) { s.CreateObject("Collider").transform().SetPosition({5, 1, 5}); }},
+      {"colliders without a renderer",
+       [](Scene& s) {
+         SceneObject& o = s.CreateObject("Collider");
+         o.transform().SetPosition({5, 1, 5});
+         o.AddComponent<BoxCollider>().size = {4, 2, 4};
+         o.AddComponent<MeshCollider>().mesh = AssetRef<Mesh>(MakeBox({4, 2, 4}));
+       }},
   };
   for (const Case& c : cases) {
     Scene scene;
