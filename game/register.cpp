@@ -1,11 +1,31 @@
 #include "game/register.h"
 
 #include "engine/core/reflection.h"
+#include "game/flow/game_managers.h"
+#include "game/levels/boss_spawnpoint_parameters.h"
+#include "game/levels/level_controller.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/nav_builder.h"
+#include "game/levels/random_ai_type_spawnholder.h"
+#include "game/levels/spawn_position.h"
+#include "game/ui/ui_fade_out.h"
 
 namespace cagebreak {
 
 // Each subsystem adds its types here, in the subsystem order of the game's layout.
-void RegisterGameTypes(cb::TypeRegistry& types) { (void)types; }
+void RegisterGameTypes(cb::TypeRegistry& types) {
+  // flow
+  types.Add<GameManagers>();
+  // levels
+  types.Add<LevelManager>();
+  types.Add<LevelController>();
+  types.Add<NavBuilder>();
+  types.Add<SpawnPosition>();
+  types.Add<BossSpawnpointParameters>();
+  types.Add<RandomAITypeSpawnholder>();
+  // ui
+  types.Add<UIFadeOut>();
+}
 
 void RegisterGameAssets(cb::AssetLibrary& assets, const cb::TypeRegistry& types) {
   (void)assets;

@@ -1,0 +1,40 @@
+#pragma once
+// A reference that a scene must set but left empty is a scene-authoring error, not a crash:
+// the step that needs it is skipped and one line on stderr names the object, the component
+// and the field, so the designer knows what to set. Each object+field warns once per scene,
+// because the same step usually runs every frame.
+//
+//   if (!uiManager) { WarnMissingReference(*this, "uiManager"); return; }
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/service.h"
+
+namespace cb {
+class Component;
+}
+
+namespace cagebreak {
+
+// The warnings a scene has given, kept so that each is given once (and tests can read them).
+class AuthoringWarnings final : public cb::SceneService {
+ public:
+  explicit AuthoringWarnings(cb::Scene& scene) : cb::SceneService(scene) {}
+
+  // Writes the line unless this object+field has already warned; returns whether it wrote.
+  bool Warn(const cb::Component& component, std::string_view field);
+  // Every line written so far, in order.
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::set<std::pair<cb::SlotId, std::string>> given_;
+  std::vector<std::string> lines_;
+};
+
+void WarnMissingReference(const cb::Component& component, std::string_view field);
+
+}  // namespace cagebreak

@@ -1,0 +1,9 @@
+#include "game/levels/spawn_position.h"
+
+namespace cagebreak {
+
+void SpawnPosition::Describe(cb::TypeBuilder<SpawnPosition>& t) {
+  t.Field("aiController", &SpawnPosition::aiController);
+}
+
+}  // namespace cagebreak

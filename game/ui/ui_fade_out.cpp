@@ -1,0 +1,81 @@
+#include "game/ui/ui_fade_out.h"
+
+#include "engine/core/scene.h"
+
+namespace cagebreak {
+
+void UIFadeOut::Describe(cb::TypeBuilder<UIFadeOut>& t) {
+  t.Field("uiGroup", &UIFadeOut::uiGroup);
+  t.Operation("Fade", &UIFadeOut::FadeOp);
+  t.Operation("InitilializeCanvas", &UIFadeOut::InitilializeCanvas);
+}
+
+void UIFadeOut::Created() {
+  if (!uiGroup) InitilializeCanvas();
+}
+
+void UIFadeOut::InitilializeCanvas() { uiGroup = sceneObject().GetComponent<cb::UIGroup>(); }
+
+void UIFadeOut::Fade(bool tougle, float speedMultiplier) {
+  if (!BeginFade(speedMultiplier)) return;
+  // The plain fade's end state follows its direction: shown panels take the pointer.
+  EndActions end{.raycastToggle = tougle};
+  StartRoutine(tougle ? FadeIn(end) : FadeOut(end));
+}
+
+void UIFadeOut::Fade(bool tougle, float speedMultiplier, bool raycastToggle) {
+  if (!BeginFade(speedMultiplier)) return;
+  EndActions end{.raycastToggle = raycastToggle};
+  StartRoutine(tougle ? FadeIn(end) : FadeOut(end));
+}
+
+void UIFadeOut::Fade(bool tougle, float speedMultiplier, cb::Ref<cb::UIText> text, cb::Color color,
+                     bool raycastToggle) {
+  if (!sceneObject().activeInHierarchy()) return;
+  if (!BeginFade(speedMultiplier)) return;
+  EndActions end{.raycastToggle = raycastToggle, .text = text, .color = color, .recolor = true};
+  StartRoutine(tougle ? FadeIn(end) : FadeOut(end));
+}
+
+// Shared first steps: a fader without a group ignores the call entirely; otherwise the new
+// speed stands and whatever fade was running stops where it is, without its end actions.
+bool UIFadeOut::BeginFade(float speedMultiplier) {
+  if (!uiGroup) InitilializeCanvas();
+  if (!uiGroup) return false;
+  fadeSpeed_ = speedMultiplier;
+  StopAllRoutines();
+  return true;
+}
+
+cb::Routine UIFadeOut::FadeIn(EndActions end) {
+  // The group may be destroyed under a running fade; the fade then ends with nothing to do.
+  while (cb::UIGroup* group = uiGroup.get()) {
+    if (group->alpha >= 1) {
+      Finish(end);
+      co_return;
+    }
+    const float frameTime = scene().time().deltaTime();
+    group->alpha += frameTime * fadeSpeed_;
+    co_await cb::WaitForSeconds(frameTime);
+  }
+}
+
+cb::Routine UIFadeOut::FadeOut(EndActions end) {
+  while (cb::UIGroup* group = uiGroup.get()) {
+    if (group->alpha <= 0) {
+      Finish(end);
+      co_return;
+    }
+    const float frameTime = scene().time().deltaTime();
+    group->alpha -= frameTime * fadeSpeed_;
+    co_await cb::WaitForSeconds(frameTime);
+  }
+}
+
+void UIFadeOut::Finish(const EndActions& end) {
+  if (cb::UIGroup* group = uiGroup.get()) group->blocksRaycasts = end.raycastToggle;
+  if (end.recolor)
+    if (cb::UIText* text = end.text.get()) text->color = end.color;
+}
+
+}  // namespace cagebreak
