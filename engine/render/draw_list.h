@@ -30,6 +30,13 @@ struct MeshBatch {
   std::vector<MeshInstance> instances;
 };
 
+// Particles as camera-facing quads (six vertices each), in world units.
+struct ParticleBatch {
+  bool additive = true;
+  size_t firstVertex = 0;
+  size_t vertexCount = 0;
+};
+
 struct DrawList {
   Vec2 screen{540, 960};
   bool hasCamera = false;
@@ -45,12 +52,15 @@ struct DrawList {
   Color ambient{0.42f, 0.45f, 0.52f, 1};
 
   std::vector<MeshBatch> batches;  // opaque ones first, then transparent ones
+  std::vector<UIVertex> particleVertices;
+  std::vector<ParticleBatch> particleBatches;  // one per effect that has live particles
+  std::shared_ptr<const Pixels> particleTexture;  // a soft round dot
   std::vector<DebugLine> lines;
   UIDrawList ui;
 
   size_t instanceCount() const;
   // Draw calls the GL renderer makes for this list: one per batch, again per shadow-casting
-  // batch in the shadow pass, one for all debug lines, one per UI batch.
+  // batch in the shadow pass, one per particle batch, one for all debug lines, one per UI batch.
   size_t drawCalls() const;
 };
 

@@ -2,9 +2,12 @@
 
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "engine/core/scene.h"
+#include "engine/fx/particle_effect.h"
 #include "engine/mesh/renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -20,7 +23,7 @@ size_t DrawList::instanceCount() const {
 }
 
 size_t DrawList::drawCalls() const {
-  size_t n = batches.size() + ui.batches.size() + (lines.empty() ? 0 : 1);
+  size_t n = batches.size() + particleBatches.size() + ui.batches.size() + (lines.empty() ? 0 : 1);
   if (shadows)
     for (const MeshBatch& b : batches) n += b.castShadows ? 1 : 0;
   return n;
@@ -40,7 +43,49 @@ glm::mat4 ModelMatrix(const Transform& t) {
   return m;
 }
 
+// A white dot whose alpha falls off smoothly towards its rim.
+std::shared_ptr<const Pixels> MakeParticleDot() {
+  auto p = std::make_shared<Pixels>();
+  constexpr int kSide = 32;
+  p->width = p->height = kSide;
+  p->rgba.assign(kSide * kSide * 4, 255);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = d >= 1 ? 0 : (1 - d) * (1 - d) * (3 - 2 * (1 - d)) ;
+      p->rgba[(y * kSide + x) * 4 + 3] = static_cast<uint8_t>(std::lround(std::min(1.0f, a * 1.5f) * 255));
+    }
+  return p;
+}
+
 }  // namespace
+
+void DrawListBuilder::AddParticles(DrawList& out) {
+  out.particleVertices.clear();
+  out.particleBatches.clear();
+  if (!out.hasCamera) return;
+  if (!particleDot_) particleDot_ = MakeParticleDot();
+  out.particleTexture = particleDot_;
+  // Quads face the camera: spanned by its right and up vectors.
+  Vec3 right{out.view[0][0], out.view[1][0], out.view[2][0]};
+  Vec3 up{out.view[0][1], out.view[1][1], out.view[2][1]};
+  for (const ParticleEffect* effect : effects_) {
+    if (effect->particles().empty()) continue;
+    ParticleBatch batch{effect->additive, out.particleVertices.size(), 0};
+    for (const Particle& p : effect->particles()) {
+      Vec3 c = effect->ParticleWorldPosition(p);
+      float h = p.size * 0.5f;
+      Vec3 a = c - right * h - up * h, b = c + right * h - up * h, d = c - right * h + up * h,
+           e = c + right * h + up * h;
+      out.particleVertices.insert(out.particleVertices.end(),
+                                  {{a, {0, 0}, p.color}, {b, {1, 0}, p.color}, {e, {1, 1}, p.color},
+                                   {a, {0, 0}, p.color}, {e, {1, 1}, p.color}, {d, {0, 1}, p.color}});
+    }
+    batch.vertexCount = out.particleVertices.size() - batch.firstVertex;
+    out.particleBatches.push_back(batch);
+  }
+}
 
 std::shared_ptr<const Pixels> DrawListBuilder::TextureOf(Scene& scene, const Material& material) {
   if (material.texture.empty() || !scene.hasAssets()) return nullptr;
@@ -58,13 +103,42 @@ std::shared_ptr<const Pixels> DrawListBuilder::TextureOf(Scene& scene, const Mat
 }
 
 void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
+  // One pass over the scene's components sorts out what the frame needs; reflection's type
+  // chain is far cheaper to test than a dynamic_cast per component per kind.
+  renderers_.clear();
+  effects_.clear();
+  gizmos_.clear();
+  const RenderSettings* settings = nullptr;
+  const DirectionalLight* light = nullptr;
+  Camera* tagged = nullptr;
+  Camera* firstCamera = nullptr;
+  const TypeInfo& rendererType = TypeOf<Renderer>();
+  for (Component* c : scene.FindComponents<Component>()) {
+    if (!c->enabled()) continue;
+    const TypeInfo& t = c->type();
+    if (t.IsA(rendererType)) {
+      renderers_.push_back(static_cast<Renderer*>(c));
+    } else if (t.IsA(TypeOf<ParticleEffect>())) {
+      effects_.push_back(static_cast<const ParticleEffect*>(c));
+    } else if (t.IsA(TypeOf<Camera>())) {
+      auto* cam = static_cast<Camera*>(c);
+      if (!firstCamera) firstCamera = cam;
+      if (!tagged && c->sceneObject().CompareTag("MainCamera")) tagged = cam;
+    } else if (t.IsA(TypeOf<DirectionalLight>())) {
+      if (!light) light = static_cast<const DirectionalLight*>(c);
+    } else if (t.IsA(TypeOf<RenderSettings>())) {
+      if (!settings) settings = static_cast<const RenderSettings*>(c);
+    }
+    if (gizmosWanted_)
+      if (auto* g = dynamic_cast<GizmoDrawer*>(c)) gizmos_.push_back(g);
+  }
   out.screen = screen;
   out.batches.clear();
   out.lines.clear();
   out.ui.Clear();
   index_.clear();
 
-  Camera* camera = FindMainCamera(scene);
+  Camera* camera = tagged ? tagged : firstCamera;  // as FindMainCamera chooses
   out.hasCamera = camera != nullptr;
   if (camera) {
     out.view = camera->ViewMatrix();
@@ -74,28 +148,27 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
     out.clearColor = camera->backgroundColor;
   }
 
-  const RenderSettings* settings = scene.FindComponent<RenderSettings>();
   RenderSettings defaults;
   if (!settings) settings = &defaults;
+  // Gizmo drawers are gathered from the next frame on once the settings ask for them.
+  gizmosWanted_ = settings->drawGizmos;
   out.ambient = settings->ambientColor;
   out.shadowDistance = settings->shadowDistance;
   out.hasLight = false;
   out.shadows = false;
-  for (const DirectionalLight* light : scene.FindComponents<DirectionalLight>()) {
-    if (!light->enabled()) continue;
+  if (light) {
     out.hasLight = true;
     Vec3 d = light->transform().forward().Normalized();
     out.lightDirection = d == Vec3{} ? Vec3{0, -1, 0} : d;
     out.lightColor = light->color * light->intensity;
     out.shadows = light->shadows && out.hasCamera;
-    break;
   }
 
   // Opaque batches first; transparent ones are gathered aside and appended.
   std::vector<MeshBatch> transparent;
   std::unordered_map<Key, size_t, KeyHash> transparentIndex;
-  for (Renderer* r : scene.FindComponents<Renderer>()) {
-    if (!r->enabled() || !r->mesh) continue;
+  for (Renderer* r : renderers_) {
+    if (!r->mesh) continue;
     Material* material = r->material();
     Key key{r->mesh.get(), material, r->castShadows};
     bool isTransparent = material && material->transparent;
@@ -115,11 +188,14 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
     list[it->second].instances.push_back({ModelMatrix(r->transform()), r->tint});
   }
   for (MeshBatch& b : transparent) out.batches.push_back(std::move(b));
+  AddParticles(out);
 
   if (settings->drawGizmos) {
     DebugDraw& draw = scene.Service<DebugDraw>();
-    for (Component* c : scene.FindComponents<Component>())
-      if (auto* g = dynamic_cast<GizmoDrawer*>(c); g && c->enabled()) g->OnDrawGizmos(draw);
+    if (gizmos_.empty())  // the first frame that asks: gather them now
+      for (Component* c : scene.FindComponents<Component>())
+        if (auto* g = dynamic_cast<GizmoDrawer*>(c); g && c->enabled()) gizmos_.push_back(g);
+    for (GizmoDrawer* g : gizmos_) g->OnDrawGizmos(draw);
   }
   if (DebugDraw* draw = scene.FindService<DebugDraw>()) {
     out.lines = draw->lines();

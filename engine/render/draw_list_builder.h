@@ -1,17 +1,23 @@
 #pragma once
 // Builds a scene's DrawList: every enabled renderer (engine/mesh) on an active object with a
 // mesh, grouped by mesh and material in the order they first appear, the main camera, the
-// first directional light, the render settings, debug lines and gizmos, and the UI.
+// first directional light, the render settings, the particles of every effect (engine/fx),
+// debug lines and gizmos, and the UI.
 // Keeps its look-up tables between frames so rebuilding every frame allocates little.
 #include <map>
 #include <string>
 #include <unordered_map>
+
+#include <vector>
 
 #include "engine/render/draw_list.h"
 
 namespace cb {
 
 class Scene;
+class Renderer;
+class ParticleEffect;
+class GizmoDrawer;
 
 class DrawListBuilder {
  public:
@@ -30,9 +36,16 @@ class DrawListBuilder {
     }
   };
   std::shared_ptr<const Pixels> TextureOf(Scene& scene, const Material& material);
+  void AddParticles(DrawList& out);
 
   std::unordered_map<Key, size_t, KeyHash> index_;
   std::map<std::string, std::shared_ptr<const Pixels>> textures_;  // by path; null: failed once
+  std::shared_ptr<const Pixels> particleDot_;
+  // This frame's components of interest, gathered in one pass (kept to reuse their memory).
+  std::vector<Renderer*> renderers_;
+  std::vector<const ParticleEffect*> effects_;
+  std::vector<GizmoDrawer*> gizmos_;
+  bool gizmosWanted_ = false;
 };
 
 }  // namespace cb

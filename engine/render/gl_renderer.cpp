@@ -52,17 +52,20 @@ GlRenderer::GlRenderer() {
   glEnableVertexAttribArray(kColor);
   glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<void*>(12));
 
-  glGenVertexArrays(1, &uiVao_);
-  glGenBuffers(1, &uiBuffer_);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  // UI and particles share one vertex layout (UIVertex), each with its own buffer.
   const GLsizei uiStride = sizeof(UIVertex);
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
-  glEnableVertexAttribArray(kUv);
-  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
-  glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
+  for (auto [vao, buffer] : {std::pair{&uiVao_, &uiBuffer_}, std::pair{&particleVao_, &particleBuffer_}}) {
+    glGenVertexArrays(1, vao);
+    glGenBuffers(1, buffer);
+    glBindVertexArray(*vao);
+    glBindBuffer(GL_ARRAY_BUFFER, *buffer);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
+  }
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -99,6 +102,8 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &lineBuffer_);
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteBuffers(1, &uiBuffer_);
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &particleBuffer_);
   glDeleteTextures(1, &whiteTexture_);
   glDeleteTextures(1, &shadowTexture_);
   glDeleteFramebuffers(1, &shadowFramebuffer_);
@@ -300,6 +305,29 @@ void GlRenderer::DrawLines(const DrawList& list) {
   ++drawCalls_;
 }
 
+void GlRenderer::DrawParticles(const DrawList& list) {
+  if (list.particleVertices.empty() || !list.hasCamera) return;
+  uiProgram_->Use();
+  glm::mat4 viewProjection = list.projection * list.view;
+  glUniformMatrix4fv(uiProgram_->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1i(uiProgram_->Uniform("uTexture"), 0);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(list.particleTexture));
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, list.particleVertices.size() * sizeof(UIVertex), list.particleVertices.data(),
+               GL_STREAM_DRAW);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);  // tested against the scene, but they do not hide one another
+  for (const ParticleBatch& b : list.particleBatches) {
+    if (b.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+    ++drawCalls_;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
 void GlRenderer::DrawUI(const DrawList& list, bool worldSpace) {
   if (list.ui.vertices.empty() || (worldSpace && !list.hasCamera)) return;
   uiProgram_->Use();
@@ -337,6 +365,7 @@ void GlRenderer::Render(const DrawList& list, int viewportWidth, int viewportHei
   glDepthFunc(GL_LESS);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (list.hasCamera) DrawBatches(list, lightViewProjection);
+  DrawParticles(list);
   // One upload of the UI's triangles serves both UI passes.
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
   glBufferData(GL_ARRAY_BUFFER, list.ui.vertices.size() * sizeof(UIVertex), list.ui.vertices.data(), GL_STREAM_DRAW);

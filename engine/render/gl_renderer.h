@@ -1,6 +1,7 @@
 #pragma once
 // Draws a DrawList with OpenGL: a shadow map from the directional light, the opaque then the
-// transparent mesh batches (instanced: one draw call per batch), world-space UI, debug lines,
+// transparent mesh batches (instanced: one draw call per batch), particles, world-space UI,
+// debug lines,
 // then the screen-space UI on top. Meshes and textures are uploaded on first use and kept
 // while their assets live. Needs a current GL 3.3 core (or GLES 3.0) context.
 #include <memory>
@@ -33,6 +34,7 @@ class GlRenderer {
   void DrawBatches(const DrawList& list, const glm::mat4& lightViewProjection);
   void DrawLines(const DrawList& list);
   void DrawUI(const DrawList& list, bool worldSpace);
+  void DrawParticles(const DrawList& list);
   void ForgetDeadAssets();
 
   std::unique_ptr<GlProgram> meshProgram_, shadowProgram_, lineProgram_, uiProgram_;
@@ -41,6 +43,7 @@ class GlRenderer {
   unsigned instanceBuffer_ = 0;
   unsigned lineVao_ = 0, lineBuffer_ = 0;
   unsigned uiVao_ = 0, uiBuffer_ = 0;
+  unsigned particleVao_ = 0, particleBuffer_ = 0;
   unsigned whiteTexture_ = 0;
   unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 2048;

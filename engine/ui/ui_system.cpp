@@ -52,15 +52,25 @@ namespace {
 
 struct QuadWriter {
   UIDrawList& out;
+  // The world pose of the last world-space canvas, worked out once for all its quads.
+  const UICanvas* placed = nullptr;
+  Vec3 origin, axisX, axisY;
 
   void Quad(const UIVisit& v, Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, Color color,
             const std::shared_ptr<const Pixels>& texture) {
     bool world = v.canvas.renderMode == CanvasRenderMode::WorldSpace;
     if (out.batches.empty() || out.batches.back().texture != texture || out.batches.back().worldSpace != world)
       out.batches.push_back({texture, world, out.vertices.size(), 0});
-    auto place = [&](Vec2 p) -> Vec3 {
-      return world ? v.canvas.transform().TransformPoint({p.x, p.y, 0}) : Vec3{p.x, p.y, 0};
-    };
+    if (world && placed != &v.canvas) {
+      placed = &v.canvas;
+      const Transform& t = v.canvas.transform();
+      Quat r = t.rotation();
+      Vec3 s = t.lossyScale();
+      origin = t.position();
+      axisX = r * Vec3{s.x, 0, 0};
+      axisY = r * Vec3{0, s.y, 0};
+    }
+    auto place = [&](Vec2 p) -> Vec3 { return world ? origin + axisX * p.x + axisY * p.y : Vec3{p.x, p.y, 0}; };
     Vec3 a = place(min), b = place({max.x, min.y}), c = place(max), d = place({min.x, max.y});
     Vec2 ta = uv0, tb{uv1.x, uv0.y}, tc = uv1, td{uv0.x, uv1.y};
     out.vertices.insert(out.vertices.end(),
@@ -124,11 +134,13 @@ void UISystem::BuildDrawList(UIDrawList& out) const {
     Color color = v.graphic.color;
     color.a *= v.group.alpha;
     if (color.a <= 0) return;
-    if (const auto* image = dynamic_cast<const UIImage*>(&v.graphic)) {
-      DrawImage(w, v, *image, color);
-    } else if (const auto* text = dynamic_cast<const UIText*>(&v.graphic)) {
-      const FontAsset* font = text->font ? text->font.get() : defaultFont.get();
-      if (font) DrawText(w, v, *text, *font, color);
+    const TypeInfo& type = v.graphic.type();
+    if (type.IsA(TypeOf<UIImage>())) {
+      DrawImage(w, v, static_cast<const UIImage&>(v.graphic), color);
+    } else if (type.IsA(TypeOf<UIText>())) {
+      const auto& text = static_cast<const UIText&>(v.graphic);
+      const FontAsset* font = text.font ? text.font.get() : defaultFont.get();
+      if (font) DrawText(w, v, text, *font, color);
     }
   });
 }

@@ -12,6 +12,16 @@ namespace cb {
 
 namespace {
 
+// The first live component of type T on `o`. Reflection's type chain instead of dynamic_cast:
+// the walk asks every UI object this several times a frame.
+template <class T>
+const T* Find(const SceneObject& o) {
+  const TypeInfo& wanted = TypeOf<T>();
+  for (const auto& c : o.components())
+    if (!c->destroyed() && c->type().IsA(wanted)) return static_cast<const T*>(c.get());
+  return nullptr;
+}
+
 struct Walker {
   const UICanvas& canvas;
   const std::function<void(const UIVisit&)>& visit;
@@ -23,22 +33,24 @@ struct Walker {
     UIFrame frame = parentFrame;
     bool hasRect = isRoot;
     if (!isRoot)
-      if (const UIRect* r = o.GetComponent<UIRect>(); r) {
+      if (const UIRect* r = Find<UIRect>(o); r) {
         UILaidOut l = LayOutRect(*r, parentArea, parentFrame);
         area = l.area;
         frame = l.frame;
         hasRect = true;
       }
-    if (const UIGroup* g = o.GetComponent<UIGroup>(); g && g->enabled()) {
+    if (const UIGroup* g = Find<UIGroup>(o); g && g->enabled()) {
       if (g->ignoreParentGroups) group = {};
       group.alpha *= g->clampedAlpha();
       group.interactable = group.interactable && g->interactable;
       group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
     }
     if (hasRect)
-      for (const UIGraphic* graphic : o.GetComponents<UIGraphic>())
-        if (graphic->enabled())
-          visit(UIVisit{*graphic, canvas, {frame.Apply(area.min), frame.Apply(area.max)}, frame, group});
+      for (const auto& c : o.components()) {
+        if (c->destroyed() || !c->enabled() || !c->type().IsA(TypeOf<UIGraphic>())) continue;
+        visit(UIVisit{static_cast<const UIGraphic&>(*c), canvas, {frame.Apply(area.min), frame.Apply(area.max)},
+                      frame, group});
+      }
     for (const SceneObject* child : o.children()) Walk(*child, area, frame, group, false);
   }
 };
@@ -47,11 +59,14 @@ struct Walker {
 
 void WalkUI(const Scene& scene, bool screenOnly, const std::function<void(const UIVisit&)>& visit) {
   std::vector<const UICanvas*> roots;
-  for (const UICanvas* c : scene.FindComponents<UICanvas>()) {
-    if (!c->enabled()) continue;
+  const TypeInfo& canvasType = TypeOf<UICanvas>();
+  for (const Component* any : scene.FindComponents<Component>()) {
+    if (!any->enabled() || !any->type().IsA(canvasType)) continue;
+    const auto* c = static_cast<const UICanvas*>(any);
     if (screenOnly && c->renderMode != CanvasRenderMode::ScreenSpace) continue;
-    const SceneObject* parent = c->sceneObject().parent();
-    if (parent && parent->GetComponentInParent<UICanvas>()) continue;  // part of an outer canvas
+    bool nested = false;  // part of an outer canvas
+    for (const SceneObject* p = c->sceneObject().parent(); p && !nested; p = p->parent()) nested = Find<UICanvas>(*p);
+    if (nested) continue;
     roots.push_back(c);
   }
   std::stable_sort(roots.begin(), roots.end(), [](const UICanvas* a, const UICanvas* b) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/fx/particle_effect.h"
 #include "engine/mesh/primitives.h"
 #include "engine/mesh/renderer.h"
 #include "engine/render/camera.h"
@@ -83,6 +84,31 @@ TEST_F(DrawListFixture, CameraAndFirstLightAreTaken) {
   EXPECT_TRUE(list.shadows);
   EXPECT_NEAR(list.lightDirection.y, -0.7071f, 1e-4f);
   EXPECT_EQ(list.lightColor, (Color{1, 1, 1, 2}));
+}
+
+TEST_F(DrawListFixture, ParticlesBecomeQuadsFacingTheCamera) {
+  Camera& cam = scene.CreateObject("Cam").AddComponent<Camera>();
+  cam.transform().SetPositionAndRotation({0, 5, -5}, Quat::LookRotation({0, -1, 1}));
+  ParticleEffect& fx = scene.CreateObject("Sparks").AddComponent<ParticleEffect>();
+  fx.bursts.push_back({0, 5});
+  fx.startSpeed = {0, 0};
+  fx.startSize = {0.5f, 0.5f};
+  fx.additive = false;
+  for (int i = 0; i < 3 && fx.particleCount() == 0; ++i) scene.RunFrame(1.0f / 60);
+  ASSERT_EQ(fx.particleCount(), 5);
+  Build();
+  ASSERT_EQ(list.particleBatches.size(), 1u);
+  EXPECT_FALSE(list.particleBatches[0].additive);
+  ASSERT_EQ(list.particleVertices.size(), 30u);
+  Vec3 a = list.particleVertices[0].position, b = list.particleVertices[1].position,
+       d = list.particleVertices[5].position;
+  EXPECT_NEAR(Distance(a, b), 0.5f, 1e-4f);
+  EXPECT_NEAR(Dot((b - a).Normalized(), cam.right()), 1, 1e-4f);
+  EXPECT_NEAR(Dot((d - a).Normalized(), cam.up()), 1, 1e-4f);
+  EXPECT_EQ(list.drawCalls(), 1u);
+  fx.SetEnabled(false);
+  Build();
+  EXPECT_TRUE(list.particleBatches.empty());
 }
 
 }  // namespace
