@@ -13,6 +13,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/screenshot.h"
+#include "engine/ui/image_asset.h"
 #include "engine/ui/register.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_group.h"
@@ -161,6 +162,21 @@ TEST_F(UIRenderFixture, ImageFillHalfCoversHalfItsRectangle_Offscreen) {
   EXPECT_TRUE(Near(image.At(130, 240), Color::Green()));
   EXPECT_TRUE(Near(image.At(140, 240), kSky));
   EXPECT_TRUE(Near(image.At(60, 195), kSky)) << "below the bar";
+}
+
+TEST_F(UIRenderFixture, ImagesAndMaterialTexturesShowTheRightWayUp_Offscreen) {
+  // 2 x 2: red bottom row, blue top row (Pixels rows run bottom-up).
+  auto pixels = std::make_shared<Pixels>();
+  pixels->width = pixels->height = 2;
+  pixels->rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+  auto asset = std::make_shared<ImageAsset>();
+  asset->pixels = pixels;
+  UIImage& img = Image({0, 0}, {540, 480}, Color::White());
+  img.image = AssetRef<ImageAsset>(asset);
+  RgbaImage image = Draw();
+  EXPECT_TRUE(Near(image.At(135, 30), Color::Red())) << "bottom of the picture at the bottom";
+  EXPECT_TRUE(Near(image.At(135, 210), (Color{0, 0, 1, 1})));
+  EXPECT_TRUE(Near(image.At(135, 400), kSky));
 }
 
 TEST_F(UIRenderFixture, GroupAtAlphaZeroShowsNothingAndHalfBlends_Offscreen) {
