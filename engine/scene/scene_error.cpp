@@ -4,13 +4,17 @@ namespace cb {
 namespace {
 
 std::string Format(const SceneError::Where& w, const std::string& problem) {
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on `":" + std::to_string(...)`.
   std::string s = w.file.empty() ? std::string("<scene text>") : w.file;
-  if (w.line > 0) s += ":" + std::to_string(w.line) + ":" + std::to_string(w.column);
+  if (w.line > 0) {
+    s.append(":").append(std::to_string(w.line)).append(":").append(std::to_string(w.column));
+  }
   s += ": ";
-  if (!w.objectPath.empty()) s += "object \"" + w.objectPath + "\": ";
-  if (!w.component.empty()) s += "component \"" + w.component + "\": ";
+  if (!w.objectPath.empty()) s.append("object \"").append(w.objectPath).append("\": ");
+  if (!w.component.empty()) s.append("component \"").append(w.component).append("\": ");
   // Outside a component the name is one of the object's own keys ("layer", "template").
-  if (!w.field.empty()) s += (w.component.empty() ? "key \"" : "field \"") + w.field + "\": ";
+  if (!w.field.empty())
+    s.append(w.component.empty() ? "key \"" : "field \"").append(w.field).append("\": ");
   s += problem;
   // One line: a message that spans lines breaks log greps and test expectations.
   for (char& c : s)
