@@ -1,11 +1,15 @@
-// Feeds arbitrary bytes to the scene loader. A refused file must throw SceneError and leave
-// the scene empty; anything else (another exception, a crash, a sanitizer report, a scene
-// left half-loaded) is a finding. Accepted files are dumped and run for a frame, so the
-// lifecycle and the bindings they set up are exercised too.
+// Feeds arbitrary bytes to the scene loader, and the same bytes as a template file. A refused
+// scene must throw SceneError and leave the scene empty, a refused template AssetError;
+// anything else (another exception, a crash, a sanitizer report, a scene left half-loaded) is
+// a finding. Accepted files are dumped and run for a frame, so the lifecycle and the bindings
+// they set up are exercised too.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "engine/core/scene.h"
 #include "engine/scene/register.h"
@@ -25,6 +29,35 @@ void Check(bool ok, const char* what) {
   }
 }
 
+// The template loader reads files: the input is written to a scratch folder of this process.
+void LoadAsTemplate(const cb::TypeRegistry& registry, const std::string& text) {
+  static const struct Scratch {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("cagebreak-fuzz-" + std::to_string(getpid()));
+    Scratch() { std::filesystem::create_directories(path); }
+    ~Scratch() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } scratch;
+  const std::filesystem::path input = scratch.path / "input.json";
+  std::ofstream(input, std::ios::binary | std::ios::trunc) << text;
+  // Templates the input includes come from the fixtures; the input itself from the scratch
+  // folder, by absolute path.
+  cb::AssetLibrary library(kAssetRoot);
+  cb::RegisterSceneAssets(library, registry);
+  try {
+    auto t = library.Load<cb::TemplateAsset>(input.string());
+    Check(t->content().dormant(), "a template scene is live");
+    cb::Scene scene(cb::Scene::Options{.assets = &library});
+    cb::SceneObject& copy = scene.Instantiate(*t);
+    Check(cb::DumpObject(copy) == cb::DumpObject(copy), "two dumps of one object differ");
+    scene.RunFrame(1.0f / 60.0f);
+  } catch (const cb::AssetError& e) {
+    Check(std::string(e.what()).find('\n') == std::string::npos, "a message spans lines");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cb::RegisterSceneAssets(library, registry);
   cb::Scene scene(cb::Scene::Options{.assets = &library});
   std::string text(reinterpret_cast<const char*>(data), size);
+  if (text.find("\"root\"") != std::string::npos) LoadAsTemplate(registry, text);
   try {
     cb::LoadSceneText(scene, registry, text, "fuzz.json");
   } catch (const cb::SceneError& e) {
@@ -48,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string dump = cb::DumpScene(scene);
   Check(dump == cb::DumpScene(scene), "two dumps of one scene differ");
-  for (cb::Component* c : scene.FindComponents<cb::test::Probe>(true))
-    static_cast<cb::test::Probe*>(c)->onClick.Invoke();
+  for (cb::test::Probe* p : scene.FindComponents<cb::test::Probe>(true)) p->onClick.Invoke();
   scene.RunFrame(1.0f / 60.0f);
   return 0;
 }
