@@ -91,6 +91,7 @@ struct NavigationSystem::Impl {
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     std::vector<int32_t> filterMasks;  // crowd filter slot i includes these areas
+    bool reportedFull = false;
 
     ~Instance() {
       dtFreeCrowd(crowd);
@@ -264,8 +265,10 @@ struct NavigationSystem::Impl {
     const dtCrowdAgentParams params = Params(*at.inst, a);
     const int idx = at.inst->crowd->addAgent(at.point, &params);
     if (idx < 0) {
-      Report("navigation: agent on '" + a.sceneObject().name() +
-             "' left off the mesh: more agents than NavSettings.maxAgentsPerMesh");
+      if (!at.inst->reportedFull)
+        Report("navigation: agent on '" + a.sceneObject().name() +
+               "' left off the mesh: more agents than NavSettings.maxAgentsPerMesh");
+      at.inst->reportedFull = true;  // once per mesh: the agents retry every frame
       return false;
     }
     a.instance_ = at.inst->id;
@@ -420,8 +423,13 @@ const NavBuildStats& NavigationSystem::lastBuildStats() const { return impl_->st
 
 void NavigationSystem::FrameBegin() {
   auto& pending = impl_->pending;
+  // Updates of one data land in the order they were asked for, so a slow older one never
+  // overwrites a newer result.
+  std::vector<const NavMeshData*> waiting;
   for (auto it = pending.begin(); it != pending.end();) {
-    if (it->future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    const bool behind = std::find(waiting.begin(), waiting.end(), it->data.get()) != waiting.end();
+    if (behind || it->future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      waiting.push_back(it->data.get());
       ++it;
       continue;
     }

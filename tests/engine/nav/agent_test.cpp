@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_settings.h"
 #include "nav_fixture.h"
 
 namespace cb::test {
@@ -195,6 +196,25 @@ TEST_F(AgentScene, ReplacingTheMeshKeepsAgentsAndTheirDestinations) {
   EXPECT_TRUE(a.hasPath());
   RunUntilStopped(a, 15);
   EXPECT_LT(Distance(a.transform().position(), {15, 0, 15}), 0.2f);
+}
+
+TEST(NavAgentCapacity, AgentsBeyondTheCrowdSizeWaitOffTheMeshForARoom) {
+  Scene scene;
+  scene.CreateObject("Settings").AddComponent<NavSettings>().maxAgentsPerMesh = 2;
+  AddGround(scene, {0, 0, 0}, 20, 20);
+  scene.Service<NavigationSystem>().AddNavMeshData(Build(scene, BoxAround({0, 0, 0}, {30, 10, 30})));
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& o = scene.CreateObject("Fighter");
+    o.transform().SetPosition({static_cast<float>(i) * 2, 0, 0});
+    agents.push_back(&o.AddComponent<NavAgent>());
+  }
+  EXPECT_TRUE(agents[0]->isOnNavMesh());
+  EXPECT_TRUE(agents[1]->isOnNavMesh());
+  EXPECT_FALSE(agents[2]->isOnNavMesh());
+  agents[0]->SetEnabled(false);
+  RunFrames(scene, 1);
+  EXPECT_TRUE(agents[2]->isOnNavMesh());
 }
 
 }  // namespace
