@@ -97,7 +97,10 @@ void PhysicsWorld::FixedStep(float dt) {
   // One Bullet step of exactly dt: the scene already runs a fixed-step clock.
   w.world.stepSimulation(dt, 0, dt);
   w.WriteBack();
-  w.Sync(0);
+  // Volumes riding on dynamic bodies follow them now, so queries before the next step
+  // find them where their bodies are.
+  for (auto& c : w.colliders)
+    if (c->object && c->body && !c->body->kinematic) w.SyncCollider(*c);
   w.CollectContacts();
 }
 

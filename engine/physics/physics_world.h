@@ -25,8 +25,9 @@
 //   memory lasts until the end of the frame. Events of the step still to come that name a
 //   collider which has left are dropped. Enabled again, it begins afresh with Enter.
 //
-// Queries see the world as of the last step (or the last SyncTransforms) plus every collider
-// enabled since.
+// Queries see shapes and poses as of the last step (or the last SyncTransforms) plus every
+// collider enabled since; layers and trigger flags they read as they are now, so a fighter
+// moved to another layer drops out of a query at once.
 #include <limits>
 #include <memory>
 #include <optional>

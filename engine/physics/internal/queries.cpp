@@ -18,6 +18,12 @@ bool HitsTriggers(const PhysicsWorldImpl& w, QueryTriggers q) {
 // A ray in a shape's own frame: origin o, unit direction d. Each test gives the entry
 // distance and the outward normal (local), or nothing when the ray misses or starts inside:
 // a ray leaving a shape does not hit it.
+// Layer and trigger flag are read live, so a layer change or a trigger switch made this frame
+// counts at once; shapes and poses are those of the last step or sync.
+bool Passes(const ColliderRecord& c, LayerMask mask, bool withTriggers) {
+  return mask.Contains(c.collider->sceneObject().layer()) && (withTriggers || !c.collider->isTrigger);
+}
+
 struct LocalHit {
   btScalar t;
   btVector3 normal;
@@ -134,7 +140,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   btScalar bestT = length;
   btVector3 bestNormal(0, 0, 0);
   auto consider = [&](ColliderRecord* c) {
-    if (!(mask.bits >> c->layer & 1u) || (!withTriggers && c->trigger)) return;
+    if (!Passes(*c, mask, withTriggers)) return;
     btTransform pose = c->WorldPose();
     btVector3 o = pose.invXform(from);
     btVector3 ld = pose.getBasis().transpose() * d;
@@ -164,7 +170,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   };
   for (btCollisionObject* o : found.objects) {
     auto* owner = o ? static_cast<ObjectOwner*>(o->getUserPointer()) : nullptr;
-    if (!owner || !(owner->group & mask.bits)) continue;
+    if (!owner) continue;
     if (owner->collider) consider(owner->collider);
     else if (owner->body)
       for (ColliderRecord* child : owner->body->children) consider(child);
@@ -195,7 +201,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
   w.broadphase.aabbTest(c - r, c + r, found);
   std::vector<ColliderRecord*> hits;
   auto consider = [&](ColliderRecord* rec) {
-    if (!(mask.bits >> rec->layer & 1u) || (!withTriggers && rec->trigger)) return;
+    if (!Passes(*rec, mask, withTriggers)) return;
     if (SphereTouches(*rec, c, radius)) hits.push_back(rec);
   };
   for (btCollisionObject* o : found.objects) {

@@ -120,6 +120,7 @@ TEST_F(PhysicsTest, LayerChangeTakesEffectAtTheNextStep) {
   Steps(1);
   EXPECT_EQ(TakeLog(), (Lines{"Enemy:Enter:Player", "Player:Enter:Enemy"}));
   fighter.SetLayer(11);  // dead fighters: bullets pass through
+  EXPECT_TRUE(world().OverlapSphere({0, 1, 0}, 0.1f, LayerMask::Of(0)).size() == 1u);  // the bullet only
   Steps(2);
   EXPECT_EQ(TakeLog(), (Lines{"Enemy:Exit:Player", "Player:Exit:Enemy"}));
   bullet.transform().Translate({0.01f, 0, 0});
