@@ -78,6 +78,7 @@ void PhysicsWorld::Remove(RigidBody& b, bool reportExits) {
     w.Unplace(*c);
     c->body = nullptr;
   }
+  if (rec->inWorld && reportExits) w.WakeAround(*rec->rb);
   w.LeaveWorld(*rec);
   b.record_ = nullptr;
   std::erase_if(w.bodies, [rec](const auto& p) { return p.get() == rec; });

@@ -167,6 +167,8 @@ struct PhysicsWorldImpl {
   void EnterWorld(ColliderRecord& c);
   void LeaveWorld(ColliderRecord& c);
   void ApplyForces(BodyRecord& b, float dt);
+  // Wakes the bodies whose boxes touch this object's: they may have been resting on it.
+  void WakeAround(const btCollisionObject& o);
   void WriteBack();
   BodyRecord* FindOwner(const Collider& c) const;
   bool AdmitsLayers(int a, int b) const {

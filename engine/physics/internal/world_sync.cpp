@@ -228,11 +228,28 @@ void PhysicsWorldImpl::SyncCollider(ColliderRecord& c) {
       c.body->shapeDirty = true;
     }
   } else if (c.object) {
+    if (!c.body) WakeAround(*c.object);
     btTransform pose = ShapeWorldPose(obj.transform(), c.shape.center);
     c.object->setWorldTransform(pose);
     c.object->setInterpolationWorldTransform(pose);
     world.updateSingleAabb(c.object.get());
+    if (!c.body) WakeAround(*c.object);
   }
+}
+
+void PhysicsWorldImpl::WakeAround(const btCollisionObject& o) {
+  struct Wake : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      auto* owner = obj ? static_cast<ObjectOwner*>(obj->getUserPointer()) : nullptr;
+      if (owner && owner->body && !owner->body->kinematic) owner->body->rb->activate(true);
+      return true;
+    }
+  } wake;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  btVector3 slop(0.05f, 0.05f, 0.05f);
+  broadphase.aabbTest(lo - slop, hi + slop, wake);
 }
 
 void PhysicsWorldImpl::Place(ColliderRecord& c) {
@@ -287,7 +304,9 @@ void PhysicsWorldImpl::EnterWorld(ColliderRecord& c) {
 }
 
 void PhysicsWorldImpl::LeaveWorld(ColliderRecord& c) {
-  if (c.object && c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object.get());
+  if (!c.object || !c.object->getBroadphaseHandle()) return;
+  if (!c.body) WakeAround(*c.object);  // whatever rested on it falls
+  world.removeCollisionObject(c.object.get());
 }
 
 void PhysicsWorldImpl::EnterWorld(BodyRecord& b) {

@@ -58,6 +58,18 @@ TEST_F(PhysicsTest, RestingCoinKeepsStayingInAVolumeWhileItSleeps) {
   EXPECT_EQ(got.back(), "Coin:Exit:Zone");
 }
 
+TEST_F(PhysicsTest, SleepingBodyFallsWhenItsGroundGoes) {
+  SceneObject& ground = Ground();
+  SceneObject& box = Object("Box", {0, 0.5f, 0});
+  RigidBody& rb = Body(box, BodyKind::Dynamic, true);
+  Box(box, {1, 1, 1});
+  Steps(250);
+  ASSERT_EQ(rb.velocity(), Vec3{});  // asleep
+  ground.GetComponent<BoxCollider>()->isTrigger = true;
+  Steps(30);
+  EXPECT_LT(box.transform().position().y, 0);
+}
+
 TEST_F(PhysicsTest, KinematicBodyPushesDynamicOnesOutOfItsWay) {
   Ground();
   SceneObject& crate = Object("Crate", {0, 0.5f, 0});
