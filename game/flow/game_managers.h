@@ -10,12 +10,13 @@
 // intervals and ranges are positive; all times are seconds of game time.
 //
 // Some references name components that arrive with later parts of the game (the UI, currency,
-// sound and AI managers, the player controller, the fighters' AI controllers, the animation
-// controller of the blood overlay). Until their types exist those fields hold the scene
-// object that will carry the component; a scene sets them the same way ("@id") either way.
+// sound and AI managers, the player controller, the fighters' AI controllers). Until their
+// types exist those fields hold the scene object that will carry the component; a scene sets
+// them the same way ("@id") either way.
 #include <cstdint>
 #include <vector>
 
+#include "engine/anim/animation_controller.h"
 #include "engine/core/component.h"
 #include "engine/core/template_asset.h"
 #include "engine/fx/particle_effect.h"
@@ -164,7 +165,7 @@ class GameManagers : public cb::Component {
   int32_t bossCoinDropAmount = 0;
   Template coinParticleTemplate;
   cb::Ref<UIFadeOut> cameraBlood;                // the screen-blood overlay
-  cb::Ref<cb::SceneObject> cameraBloodAnimator;  // carries the overlay's animation controller
+  cb::Ref<cb::AnimationController> cameraBloodAnimator;
   // Fade rates (alpha per second) despite the names, and a delay in seconds.
   float cameraBloodFadeInTime = 0;
   float cameraBloodFadeOutTime = 0;

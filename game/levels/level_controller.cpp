@@ -28,7 +28,9 @@ void LevelController::Describe(cb::TypeBuilder<LevelController>& t) {
   t.Field("newLevelSpawnPoint", &LevelController::newLevelSpawnPoint);
   t.Field("playerSpawnPoint", &LevelController::playerSpawnPoint);
   t.Field("doorParticle", &LevelController::doorParticle);
+  t.Field("doorBarrier", &LevelController::doorBarrier);
   t.Field("baseDoorParticle", &LevelController::baseDoorParticle);
+  t.Field("baseDoorBarrier", &LevelController::baseDoorBarrier);
   t.Field("enemyMaterial", &LevelController::enemyMaterial);
   t.Field("enemyMeleeMaterial", &LevelController::enemyMeleeMaterial);
   t.Field("enemyRocketLauncherMaterial", &LevelController::enemyRocketLauncherMaterial);

@@ -18,6 +18,7 @@
 #include "engine/fx/particle_effect.h"
 #include "engine/mesh/material.h"
 #include "engine/mesh/renderer.h"
+#include "engine/physics/collider.h"
 
 namespace cagebreak {
 
@@ -48,8 +49,10 @@ class LevelController : public cb::Component {
   cb::Ref<cb::SceneObject> randomTypeSpawnHolder;  // its markers draw a random AI type
   cb::Ref<cb::SceneObject> newLevelSpawnPoint;     // where the chapter's next section goes
   cb::Ref<cb::SceneObject> playerSpawnPoint;       // where a restarted level puts the player
-  cb::Ref<cb::ParticleEffect> doorParticle;        // plays while the exit is closed
+  cb::Ref<cb::ParticleEffect> doorParticle;  // plays while the exit is closed
+  cb::Ref<cb::Collider> doorBarrier;         // the exit: solid when closed, a trigger when open
   cb::Ref<cb::ParticleEffect> baseDoorParticle;
+  cb::Ref<cb::Collider> baseDoorBarrier;
   // Copied from the level by the level manager; put on the fighters this section spawns.
   cb::AssetRef<cb::Material> enemyMaterial;
   cb::AssetRef<cb::Material> enemyMeleeMaterial;
