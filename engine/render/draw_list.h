@@ -27,6 +27,7 @@ struct MeshBatch {
   std::shared_ptr<const Material> material;
   std::shared_ptr<const Pixels> texture;  // the material's image, when it has one
   bool castShadows = true;
+  bool receiveShadows = true;
   std::vector<MeshInstance> instances;
 };
 

@@ -170,7 +170,7 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
   for (Renderer* r : renderers_) {
     if (!r->mesh) continue;
     Material* material = r->material();
-    Key key{r->mesh.get(), material, r->castShadows};
+    Key key{r->mesh.get(), material, r->castShadows, r->receiveShadows};
     bool isTransparent = material && material->transparent;
     auto& index = isTransparent ? transparentIndex : index_;
     auto& list = isTransparent ? transparent : out.batches;
@@ -183,6 +183,7 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
         b.texture = TextureOf(scene, *material);
       }
       b.castShadows = r->castShadows;
+      b.receiveShadows = r->receiveShadows;
       list.push_back(std::move(b));
     }
     list[it->second].instances.push_back({ModelMatrix(r->transform()), r->tint});

@@ -28,11 +28,13 @@ class DrawListBuilder {
     const void* mesh;
     const void* material;
     bool castShadows;
+    bool receiveShadows;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.mesh) * 31 + std::hash<const void*>()(k.material) * 7 + k.castShadows;
+      return std::hash<const void*>()(k.mesh) * 31 + std::hash<const void*>()(k.material) * 7 + k.castShadows +
+             2 * k.receiveShadows;
     }
   };
   std::shared_ptr<const Pixels> TextureOf(Scene& scene, const Material& material);

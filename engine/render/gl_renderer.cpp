@@ -188,13 +188,20 @@ void GlRenderer::ForgetDeadAssets() {
 namespace {
 
 // An orthographic box along the light around what the camera looks at.
-glm::mat4 LightViewProjection(const DrawList& list) {
+// The box moves with the camera in whole shadow-map texels, so shadow edges stand still
+// instead of crawling while the camera follows the player.
+glm::mat4 LightViewProjection(const DrawList& list, int shadowSize) {
   float half = std::max(list.shadowDistance, 1.0f) * 0.5f;
   Vec3 c = list.cameraPosition + list.cameraForward * half;
-  glm::vec3 center(c.x, c.y, c.z);
   glm::vec3 dir(list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
   glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   float depth = half * 4;
+  glm::mat4 rotation = glm::lookAtLH(glm::vec3(0), dir, up);
+  glm::vec4 centerInLight = rotation * glm::vec4(c.x, c.y, c.z, 1);
+  float texel = 2 * half / static_cast<float>(shadowSize);
+  centerInLight.x = std::floor(centerInLight.x / texel) * texel;
+  centerInLight.y = std::floor(centerInLight.y / texel) * texel;
+  glm::vec3 center = glm::vec3(glm::inverse(rotation) * centerInLight);
   glm::mat4 view = glm::lookAtLH(center - dir * (depth * 0.5f), center, up);
   return glm::orthoLH_NO(-half, half, -half, half, 0.0f, depth) * view;
 }
@@ -238,7 +245,6 @@ void GlRenderer::DrawBatches(const DrawList& list, const glm::mat4& lightViewPro
   glUniform3f(p.Uniform("uLightColor"), lc.r, lc.g, lc.b);
   glUniform3f(p.Uniform("uAmbient"), list.ambient.r, list.ambient.g, list.ambient.b);
   glUniform3f(p.Uniform("uCameraPosition"), list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
-  glUniform1i(p.Uniform("uShadows"), list.shadows ? 1 : 0);
   glUniform1f(p.Uniform("uShadowTexel"), 1.0f / shadowSize_);
   glUniform1i(p.Uniform("uTexture"), 0);
   glUniform1i(p.Uniform("uShadowMap"), 1);
@@ -272,6 +278,7 @@ void GlRenderer::DrawBatches(const DrawList& list, const glm::mat4& lightViewPro
     glUniform4f(p.Uniform("uColor"), color.r, color.g, color.b, color.a);
     glUniform3f(p.Uniform("uEmission"), emission.r, emission.g, emission.b);
     glUniform1i(p.Uniform("uShading"), shading);
+    glUniform1i(p.Uniform("uShadows"), list.shadows && b.receiveShadows ? 1 : 0);
     glUniform1i(p.Uniform("uHasTexture"), b.texture ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
     GpuMesh& gm = MeshFor(b.mesh);
@@ -354,7 +361,7 @@ void GlRenderer::DrawUI(const DrawList& list, bool worldSpace) {
 void GlRenderer::Render(const DrawList& list, int viewportWidth, int viewportHeight) {
   drawCalls_ = 0;
   if (++frames_ % 300 == 0) ForgetDeadAssets();
-  glm::mat4 lightViewProjection = LightViewProjection(list);
+  glm::mat4 lightViewProjection = LightViewProjection(list, shadowSize_);
   if (list.shadows && list.hasCamera) DrawShadowMap(list, lightViewProjection);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -126,6 +126,9 @@ TEST_F(RenderFixture, LightShadesFacesAndCastsShadows_Offscreen) {
   EXPECT_GT(pixel({-2, -0.5f, 0})[0], 200) << "floor in the open is lit";
   EXPECT_LT(pixel({0.75f, -0.5f, 0})[0], 80) << "floor in the box's shadow";
   EXPECT_GT(pixel({-0.75f, -0.5f, 0})[0], 200) << "no shadow on the side facing the light";
+  floor.receiveShadows = false;
+  image = Draw();
+  EXPECT_GT(pixel({0.75f, -0.5f, 0})[0], 200) << "a floor that receives no shadows";
 }
 
 TEST_F(RenderFixture, ObjectsSharingMeshAndMaterialAreOneInstancedDraw_Offscreen) {
