@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
+#include "engine/anim/animation_reports.h"
 #include "engine/anim/blend_weights.h"
 #include "engine/core/scene.h"
 
@@ -112,8 +114,8 @@ void AnimationController::CheckEvents() {
 
 void AnimationController::Report(const std::string& problem) {
   bindProblems_.push_back(problem);
-  std::fprintf(stderr, "animation: %s on \"%s\": %s\n", controller ? controller->path().c_str() : "?",
-               sceneObject().name().c_str(), problem.c_str());
+  scene().Service<AnimationReports>().Print((controller ? controller->path() : std::string("?")) + " on \"" +
+                                            sceneObject().name() + "\": " + problem);
 }
 
 // The frame -----------------------------------------------------------------------------------
@@ -315,10 +317,10 @@ int AnimationController::layerCount() const { return static_cast<int>(Ready().la
 void AnimationController::SetLayerWeight(int layer, float weight) {
   EnsureReady();
   if (layer < 0 || layer >= layerCount()) {
-    if (reported_.insert("layer " + std::to_string(layer)).second)
-      std::fprintf(stderr, "animation: SetLayerWeight(%d) on \"%s\": %s has %d layers\n", layer,
-                   sceneObject().name().c_str(), controller ? controller->path().c_str() : "no controller",
-                   layerCount());
+    scene().Service<AnimationReports>().Print(
+        "SetLayerWeight(" + std::to_string(layer) + ") on \"" + sceneObject().name() + "\": " +
+        (controller ? controller->path() : std::string("no controller")) + " has " +
+        std::to_string(layerCount()) + " layers");
     return;
   }
   layers_[layer].weight = std::clamp(weight, 0.0f, 1.0f);

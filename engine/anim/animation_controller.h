@@ -9,7 +9,6 @@
 // chain (a fighter's model may sit below the object with the game's components); they run
 // after the pose is written, in time order, each once per pass of its clip. A disabled
 // controller holds its pose and fires nothing; its parameters can still be set.
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +26,7 @@ class AnimationController : public Component {
   float speed = 1;  // playback rate of every layer
 
   // Parameters. Setting or reading a name the layout lacks, or with the wrong kind, does
-  // nothing (reads give 0/false) and is reported once on stderr, naming the layout.
+  // nothing (reads give 0/false) and is reported on stderr once per scene, naming the layout.
   void SetBool(const std::string& name, bool value);
   void SetFloat(const std::string& name, float value);
   void SetInteger(const std::string& name, int32_t value);
@@ -109,7 +108,6 @@ class AnimationController : public Component {
   PoseBinding binding_;
   std::vector<std::string> bindProblems_;
   std::vector<const ClipEvent*> pending_;
-  std::set<std::string> reported_;
   // Reused every frame so that evaluating a blend tree allocates nothing.
   mutable std::vector<float> scratch_;
   mutable std::vector<float> scratchThresholds_;

@@ -1,28 +1,25 @@
 // The parameter side of AnimationController: named values the game sets and transitions read.
-#include <cstdio>
-
 #include "engine/anim/animation_controller.h"
+#include "engine/anim/animation_reports.h"
+#include "engine/core/scene.h"
 
 namespace cb {
 
 AnimationController::ParameterValue* AnimationController::Param(const std::string& name,
                                                                  ParameterKind kind, const char* verb) {
+  AnimationReports& reports = scene().Service<AnimationReports>();
   if (!EnsureReady()) {
-    if (reported_.insert("(no controller)").second)
-      std::fprintf(stderr, "animation: AnimationController on \"%s\" has no controller asset: set its "
-                   "\"controller\" field (asked to %s \"%s\")\n",
-                   sceneObject().name().c_str(), verb, name.c_str());
+    reports.Print("AnimationController on \"" + sceneObject().name() +
+                  "\" has no controller asset: set its \"controller\" field (asked to " + verb + " \"" + name +
+                  "\")");
     return nullptr;
   }
   const int p = controller->FindParameter(name);
   if (p >= 0 && controller->parameters[p].kind == kind) return &params_[p];
-  if (reported_.insert(std::string(verb) + " " + name).second) {
-    std::string found = p < 0 ? "there is no such parameter"
-                              : std::string("it is a ") + ParameterKindName(controller->parameters[p].kind);
-    std::fprintf(stderr, "animation: %s \"%s\" on \"%s\": %s in %s (declare it as a %s parameter)\n", verb,
-                 name.c_str(), sceneObject().name().c_str(), found.c_str(), controller->path().c_str(),
-                 ParameterKindName(kind));
-  }
+  std::string found = p < 0 ? "there is no such parameter"
+                            : std::string("it is a ") + ParameterKindName(controller->parameters[p].kind);
+  reports.Print(std::string(verb) + " \"" + name + "\" on \"" + sceneObject().name() + "\": " + found + " in " +
+                controller->path() + " (declare it as a " + ParameterKindName(kind) + " parameter)");
   return nullptr;
 }
 

@@ -122,6 +122,20 @@ TEST(ClipEvents, EventThatCannotBeDeliveredIsReportedWhenTheControllerStarts) {
   EXPECT_EQ(StepArgs(*f.log), (std::vector<int32_t>{1})) << "the deliverable event still fires";
 }
 
+TEST(ClipEvents, AProblemSharedByManyCopiesIsPrintedOncePerScene) {
+  AnimFixture f;
+  f.Write("walk.json", R"({"length": 1, "events": [{"time": 0.1, "operation": "Nowhere"}]})");
+  auto& first = f.Controller(kOneState);
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) f.scene.Clone(*f.rig);
+  f.Run(1);
+  std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(first.bindProblems().size(), 1u) << "each copy still knows its own problem";
+  size_t at = printed.find("calls \"Nowhere\"");
+  ASSERT_NE(at, std::string::npos) << printed;
+  EXPECT_EQ(printed.find("calls \"Nowhere\"", at + 1), std::string::npos) << printed;
+}
+
 TEST(ClipEvents, EventThatTurnsTheLayerOffTakesEffectOnTheNextFrame) {
   AnimFixture f;
   f.Write("shoot.json", R"({"length": 0.3, "loop": false,
