@@ -63,7 +63,8 @@ class AnimationController : public Component {
   void Start() override;
   void LateUpdate() override;
 
-  // Run-time state, public for the tests' and tools' inspection only.
+ private:
+  // Run-time state of one controller; the layout itself is shared in the asset.
   struct ParameterValue {
     float f = 0;
     int32_t i = 0;
@@ -82,7 +83,6 @@ class AnimationController : public Component {
     float weight = 1;
   };
 
- private:
   bool EnsureReady();
   const AnimationController& Ready() const;
   ParameterValue* Param(const std::string& name, ParameterKind kind, const char* verb);
