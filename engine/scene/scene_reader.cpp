@@ -104,10 +104,13 @@ void SceneReader::ReadScene() {
   const Json& doc = document_.root;
   Here(doc);
   if (!doc.is_object()) Fail(At(""), "a scene file is a JSON object {\"objects\": [...]}");
-  for (auto& [key, value] : doc.items())
-    if (key != "objects")
-      Here(value), Fail(At("", "", key), "unknown top-level key; a scene file has only \"objects\"" +
+  for (auto& [key, value] : doc.items()) {
+    if (key != "objects") {
+      Here(value);
+      Fail(At("", "", key), "unknown top-level key; a scene file has only \"objects\"" +
                                 std::string(doc.contains("root") ? " (\"root\" is for template files)" : ""));
+    }
+  }
   auto objects = doc.find("objects");
   if (objects == doc.end()) Fail(At(""), "a scene file needs \"objects\": [...]");
   Here(*objects);
@@ -121,10 +124,13 @@ SceneObject& SceneReader::ReadTemplate() {
   const Json& doc = document_.root;
   Here(doc);
   if (!doc.is_object()) Fail(At(""), "a template file is a JSON object {\"root\": {...}}");
-  for (auto& [key, value] : doc.items())
-    if (key != "root")
-      Here(value), Fail(At("", "", key), "unknown top-level key; a template file has only \"root\"" +
+  for (auto& [key, value] : doc.items()) {
+    if (key != "root") {
+      Here(value);
+      Fail(At("", "", key), "unknown top-level key; a template file has only \"root\"" +
                                 std::string(doc.contains("objects") ? " (\"objects\" is for scene files)" : ""));
+    }
+  }
   auto root = doc.find("root");
   if (root == doc.end()) Fail(At(""), "a template file needs \"root\": {...}");
   SceneObject& o = ReadObject(*root, nullptr, "root");
@@ -180,12 +186,15 @@ SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* paren
   if (auto name = j.find("name"); name != j.end() && name->is_string())
     shownPath = (parent ? parentPath + "/" : "") + name->get<std::string>();
   if (!t.is_string()) Fail(At(shownPath, "", "template"), "must be the template's asset path");
-  for (auto& [key, value] : j.items())
+  for (auto& [key, value] : j.items()) {
     if (!IsOneOf(key, {"template", "name", "tag", "layer", "active", "id", "position", "rotation",
-                       "scale"}))
-      Here(value), Fail(At(shownPath, "", key),
+                       "scale"})) {
+      Here(value);
+      Fail(At(shownPath, "", key),
            "a template instance takes only name, tag, layer, active, id and pose keys; "
            "change components and children in the template file");
+    }
+  }
   Where where = At(shownPath, "", "template");
   Here(t);
   std::shared_ptr<Asset> asset = LoadAsset(TemplateAsset::kAssetType, t.get<std::string>(), where);
@@ -254,9 +263,12 @@ void SceneReader::ReadComponent(const Json& j, SceneObject& o, const std::string
   if (type == j.end() || !type->is_string())
     Fail(At(path, "", label), "a component needs a \"type\" string");
   const std::string& typeName = type->get_ref<const std::string&>();
-  for (auto& [key, value] : j.items())
-    if (!IsOneOf(key, {"type", "enabled", "fields"}))
-      Here(value), Fail(At(path, typeName, key), "unknown component key; a component has type, enabled and fields");
+  for (auto& [key, value] : j.items()) {
+    if (!IsOneOf(key, {"type", "enabled", "fields"})) {
+      Here(value);
+      Fail(At(path, typeName, key), "unknown component key; a component has type, enabled and fields");
+    }
+  }
   Here(*type);
   const TypeInfo* info = registry_.Find(typeName);
   if (!info) {
