@@ -1,6 +1,7 @@
 #include "engine/render/draw_list_builder.h"
 
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,27 @@ std::shared_ptr<const Pixels> MakeParticleDot() {
     }
   return p;
 }
+
+// The six planes of a view-projection's frustum, each (normal, distance) with the inside
+// where dot(normal, p) + distance >= 0.
+struct Frustum {
+  glm::vec4 planes[6];
+
+  explicit Frustum(const glm::mat4& m) {
+    glm::vec4 rows[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]}, {m[0][1], m[1][1], m[2][1], m[3][1]},
+                         {m[0][2], m[1][2], m[2][2], m[3][2]}, {m[0][3], m[1][3], m[2][3], m[3][3]}};
+    for (int i = 0; i < 3; ++i) {
+      planes[i * 2] = rows[3] + rows[i];
+      planes[i * 2 + 1] = rows[3] - rows[i];
+    }
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+  }
+  bool SphereOutside(glm::vec3 c, float r) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return true;
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -164,11 +186,26 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
     out.shadows = light->shadows && out.hasCamera;
   }
 
+  // Objects wholly outside the camera's view are left out (level sections laid end to end are
+  // mostly off screen). Shadow casters get a margin so those just outside still cast into it.
+  const Frustum frustum(out.projection * out.view);
+  const float casterMargin = out.shadows ? out.shadowDistance * 0.25f : 0.0f;
+
   // Opaque batches first; transparent ones are gathered aside and appended.
   std::vector<MeshBatch> transparent;
   std::unordered_map<Key, size_t, KeyHash> transparentIndex;
   for (Renderer* r : renderers_) {
     if (!r->mesh) continue;
+    glm::mat4 model = ModelMatrix(r->transform());
+    if (out.hasCamera && !r->mesh->bounds.empty()) {
+      const Bounds& b = r->mesh->bounds;
+      Vec3 c = b.center();
+      float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                              glm::length(glm::vec3(model[2]))});
+      glm::vec3 worldCenter(model * glm::vec4(c.x, c.y, c.z, 1));
+      float radius = b.extents().Length() * scale + (r->castShadows ? casterMargin : 0.0f);
+      if (frustum.SphereOutside(worldCenter, radius)) continue;
+    }
     Material* material = r->material();
     Key key{r->mesh.get(), material, r->castShadows, r->receiveShadows};
     bool isTransparent = material && material->transparent;
@@ -186,7 +223,7 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
       b.receiveShadows = r->receiveShadows;
       list.push_back(std::move(b));
     }
-    list[it->second].instances.push_back({ModelMatrix(r->transform()), r->tint});
+    list[it->second].instances.push_back({model, r->tint});
   }
   for (MeshBatch& b : transparent) out.batches.push_back(std::move(b));
   AddParticles(out);

@@ -86,6 +86,30 @@ TEST_F(DrawListFixture, CameraAndFirstLightAreTaken) {
   EXPECT_EQ(list.lightColor, (Color{1, 1, 1, 2}));
 }
 
+TEST_F(DrawListFixture, ObjectsOutsideTheViewAreLeftOut) {
+  Camera& cam = scene.CreateObject("Cam").AddComponent<Camera>();
+  cam.transform().SetPosition({0, 0, -10});  // looking along +z, 60 degrees tall
+  Add(box, red, {0, 0, 0});
+  Add(box, red, {0, 0, -20}).castShadows = false;  // behind the camera
+  Add(box, red, {40, 0, 0}).castShadows = false;   // far off to the right
+  MeshRenderer& edge = Add(box, red, {3.8f, 0, 0});  // half a unit past the right edge: still shows
+  edge.castShadows = false;
+  MeshRenderer& big = Add(box, red, {30, 0, 0});
+  big.castShadows = false;
+  big.transform().SetLocalScale({50, 1, 1});  // reaches into view
+  Add(sphere, red, {0, 0, -30}).castShadows = false;  // a batch whose only object is unseen
+  Build();
+  ASSERT_EQ(list.batches.size(), 2u) << "the unseen sphere makes no batch";
+  EXPECT_EQ(list.batches[0].instances.size(), 1u);
+  EXPECT_EQ(list.batches[1].instances.size(), 2u);
+
+  DirectionalLight& sun = scene.CreateObject("Sun").AddComponent<DirectionalLight>();
+  sun.transform().SetRotation(Quat::LookRotation({0, -1, 0.2f}));
+  Add(box, red, {0, 0, -16});  // a caster just behind the camera may shade what it sees
+  Build();
+  EXPECT_EQ(list.batches[0].instances.size(), 2u);
+}
+
 TEST_F(DrawListFixture, ParticlesBecomeQuadsFacingTheCamera) {
   Camera& cam = scene.CreateObject("Cam").AddComponent<Camera>();
   cam.transform().SetPositionAndRotation({0, 5, -5}, Quat::LookRotation({0, -1, 1}));

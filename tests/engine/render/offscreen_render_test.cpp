@@ -132,10 +132,10 @@ TEST_F(RenderFixture, LightShadesFacesAndCastsShadows_Offscreen) {
 }
 
 TEST_F(RenderFixture, ObjectsSharingMeshAndMaterialAreOneInstancedDraw_Offscreen) {
-  for (int i = 0; i < 300; ++i) Box({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 7, 20}, red);
+  for (int i = 0; i < 300; ++i) Box({(i % 20) * 0.5f - 5, (i / 20) * 0.5f - 4, 20}, red);
   auto blue = std::make_shared<Material>(*red);
   blue->color = {0, 0, 1, 1};
-  for (int i = 0; i < 50; ++i) Box({static_cast<float>(i) - 25, -9, 20}, blue);
+  for (int i = 0; i < 50; ++i) Box({i * 0.2f - 5, -5, 20}, blue);
   Draw();
   EXPECT_EQ(view->lastDrawList().batches.size(), 2u);
   EXPECT_EQ(view->lastDrawList().instanceCount(), 350u);
