@@ -5,18 +5,29 @@
 
 namespace cb {
 
+void LayerPair::Describe(TypeBuilder<LayerPair>& t) {
+  t.Field("first", &LayerPair::first);
+  t.Field("second", &LayerPair::second);
+}
+
 void PhysicsSettings::Describe(TypeBuilder<PhysicsSettings>& t) {
   t.Field("gravity", &PhysicsSettings::gravity);
   t.Field("layerCollisionMatrix", &PhysicsSettings::layerCollisionMatrix);
+  t.Field("ignoredLayerPairs", &PhysicsSettings::ignoredLayerPairs);
   t.Field("defaultQueryLayers", &PhysicsSettings::defaultQueryLayers);
   t.Field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers);
 }
 
 LayerMask PhysicsSettings::CollisionRow(int layer) const {
   if (layer < 0 || layer >= kLayerCount) return LayerMask::None();
-  return static_cast<size_t>(layer) < layerCollisionMatrix.size()
-             ? layerCollisionMatrix[static_cast<size_t>(layer)]
-             : LayerMask::All();
+  LayerMask row = static_cast<size_t>(layer) < layerCollisionMatrix.size()
+                      ? layerCollisionMatrix[static_cast<size_t>(layer)]
+                      : LayerMask::All();
+  for (const LayerPair& p : ignoredLayerPairs) {
+    if (p.first == layer) row = row.Without(p.second);
+    if (p.second == layer) row = row.Without(p.first);
+  }
+  return row;
 }
 
 void PhysicsSettings::IgnoreLayerCollision(int a, int b, bool ignore) {

@@ -8,6 +8,13 @@
 
 namespace cb {
 
+// Two layers that pass through each other (the order does not matter).
+struct LayerPair {
+  CB_RECORD(LayerPair)
+  int32_t first = 0;
+  int32_t second = 0;
+};
+
 class PhysicsSettings : public Component {
   CB_COMPONENT(PhysicsSettings, Component)
  public:
@@ -15,6 +22,8 @@ class PhysicsSettings : public Component {
   // Row i: the layers that layer i collides with. Two colliders meet only when each one's
   // row holds the other's layer. Missing rows (a short list) collide with everything.
   std::vector<LayerMask> layerCollisionMatrix;
+  // Pairs taken out of the matrix on top of it: the short way to say "11 ignores 0".
+  std::vector<LayerPair> ignoredLayerPairs;
   // Layers a ray cast without a mask looks at.
   LayerMask defaultQueryLayers = LayerMask::All();
   // Whether queries see trigger colliders unless a query says otherwise.
@@ -22,7 +31,7 @@ class PhysicsSettings : public Component {
 
   // Makes layers a and b pass through each other (or meet again), both rows at once.
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
-  // The row of a layer with the defaults applied.
+  // The row of a layer with the defaults and the ignored pairs applied.
   LayerMask CollisionRow(int layer) const;
 
   void OnEnable() override;
