@@ -100,8 +100,14 @@ struct Level {
 
 void BM_PhysicsStep(benchmark::State& state) {
   Level level;
+  auto counters = level.scene->FindComponents<HitCounter>();
+  for (HitCounter* c : counters) c->events = 0;
   for (auto _ : state) level.Frame();
   state.counters["bodies"] = 1800;
+  int events = 0;
+  for (HitCounter* c : counters) events += c->events;
+  // Contact callbacks delivered per step (each side of a pair counts once).
+  state.counters["events/step"] = static_cast<double>(events) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond);
 
