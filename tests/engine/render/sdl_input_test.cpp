@@ -98,5 +98,19 @@ TEST_F(SdlInputFixture, KeysAndQuitRequests_Offscreen) {
   EXPECT_TRUE(source.QuitRequested()) << "going to the background quits through the save";
 }
 
+TEST_F(SdlInputFixture, ClosingTheWindowQuitsAndAResizeChangesTheScreen_Offscreen) {
+  SDL_SetWindowSize(window.sdl(), 600, 800);
+  Frame();
+  EXPECT_EQ(input.screenSize(), (Vec2{600, 800})) << "the UI and the pointer follow the window";
+  Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
+  Frame();
+  EXPECT_EQ(input.PointerPosition(), (Vec2{0, 800}));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Frame();
+  EXPECT_TRUE(source.QuitRequested());
+}
+
 }  // namespace
 }  // namespace cb
