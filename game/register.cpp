@@ -8,6 +8,10 @@
 #include "game/levels/nav_builder.h"
 #include "game/levels/random_ai_type_spawnholder.h"
 #include "game/levels/spawn_position.h"
+#include "game/player/controller_manager.h"
+#include "game/player/directional_tracker.h"
+#include "game/player/player_controller.h"
+#include "game/player/track_fallower.h"
 #include "game/ui/ui_fade_out.h"
 
 namespace cagebreak {
@@ -23,6 +27,11 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<SpawnPosition>();
   types.Add<BossSpawnpointParameters>();
   types.Add<RandomAITypeSpawnholder>();
+  // player
+  types.Add<PlayerController>();
+  types.Add<ControllerManager>();
+  types.Add<DirectionalTracker>();
+  types.Add<TrackFallower>();
   // ui
   types.Add<UIFadeOut>();
 }

@@ -1,0 +1,132 @@
+#include "game/player/controller_manager.h"
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
+#include "game/authoring_warning.h"
+#include "game/flow/game_managers.h"
+#include "game/player/player_controller.h"
+#include "game/ui/ui_fade_out.h"
+
+namespace cagebreak {
+
+namespace {
+
+// Fade rates (alpha per second): the joystick hides quickly at start and shows and hides
+// more gently under the finger.
+constexpr float kHideAtStartSpeed = 30;
+constexpr float kTouchFadeSpeed = 15;
+
+float Distance2D(cb::Vec3 a, cb::Vec3 b) { return cb::Distance(cb::Vec2{a.x, a.y}, cb::Vec2{b.x, b.y}); }
+
+}  // namespace
+
+void ControllerManager::Describe(cb::TypeBuilder<ControllerManager>& t) {
+  t.Field("gameManagers", &ControllerManager::gameManagers);
+  t.Field("controllerCircle", &ControllerManager::controllerCircle);
+  t.Field("controllerFingerStick", &ControllerManager::controllerFingerStick);
+  t.Field("inputPointer", &ControllerManager::inputPointer);
+  t.Field("inputDirection", &ControllerManager::inputDirection);
+  t.Field("HorrizontalAxis", &ControllerManager::HorrizontalAxis);
+  t.Field("VerticalAxis", &ControllerManager::VerticalAxis);
+  t.Field("touchControllors", &ControllerManager::touchControllors);
+  t.Field("showFingerPosition", &ControllerManager::showFingerPosition);
+  t.Field("normilizedController", &ControllerManager::normilizedController);
+}
+
+void ControllerManager::Start() {
+  FadeControls(false, kHideAtStartSpeed);
+  if (!inputPointer) {
+    WarnMissingReference(*this, "inputPointer");
+    return;
+  }
+  if (cb::UIImage* marker = inputPointer->GetComponent<cb::UIImage>()) marker->SetEnabled(showFingerPosition);
+}
+
+void ControllerManager::Update() {
+  JoyStickController();
+  if (controllerCircle && controllerFingerStick) {
+    float ringWidth = controllerCircle->width();
+    float dist = Distance2D(controllerCircle->position(), controllerFingerStick->position());
+    // A ring of no width has no deflection to measure; keep the value finite.
+    normilizedController = ringWidth > 0 ? dist / ringWidth * 0.5f * 10.0f : 0.0f;
+  }
+}
+
+// Three independent checks of the pointer: a quick tap is pressed, held and released in the
+// same frame, and all three run, leaving the joystick up and the knob centred.
+void ControllerManager::JoyStickController() {
+  const cb::Input& input = scene().Service<cb::Input>();
+  cb::Vec2 pointer = input.PointerPosition();
+  cb::Vec3 pointer3{pointer.x, pointer.y, 0};
+
+  if (input.PointerDown()) {
+    if (controllerCircle)
+      controllerCircle->SetPosition(pointer3);
+    else
+      WarnMissingReference(*this, "controllerCircle");
+    FadeControls(true, kTouchFadeSpeed);
+    SetPlayerMoving(true);
+  }
+
+  if (input.PointerHeld()) {
+    if (!controllerCircle || !controllerFingerStick || !inputPointer) {
+      if (!controllerCircle) WarnMissingReference(*this, "controllerCircle");
+      if (!controllerFingerStick) WarnMissingReference(*this, "controllerFingerStick");
+      if (!inputPointer) WarnMissingReference(*this, "inputPointer");
+    } else {
+      float a = controllerCircle->width();
+      float b = controllerFingerStick->width();
+      inputPointer->SetPosition(pointer3);
+      cb::Vec3 ring = controllerCircle->position();
+      cb::Vec3 finger = inputPointer->position();
+      cb::Vec2 d{finger.x - ring.x, finger.y - ring.y};
+      cb::Vec2 n = d.Normalized();
+      inputDirection = {n.x, n.y, 0};
+      float travel = (a - b) * 0.5f;
+      if (Distance2D(ring, finger) < travel)
+        controllerFingerStick->SetPosition(finger);
+      else
+        controllerFingerStick->SetPosition(ring + inputDirection * travel);  // on the rim
+      HorrizontalAxis = inputDirection.x;
+      VerticalAxis = inputDirection.y;
+    }
+  }
+
+  if (input.PointerUp()) {
+    FadeControls(false, kTouchFadeSpeed);
+    SetPlayerMoving(false);
+    HorrizontalAxis = 0;
+    VerticalAxis = 0;
+    inputDirection = {};
+    if (controllerCircle && controllerFingerStick) controllerFingerStick->SetPosition(controllerCircle->position());
+  }
+}
+
+void ControllerManager::SetPlayerMoving(bool moving) {
+  if (!gameManagers) {
+    WarnMissingReference(*this, "gameManagers");
+    return;
+  }
+  PlayerController* player = gameManagers->player ? gameManagers->player->GetComponent<PlayerController>() : nullptr;
+  if (!player) {
+    WarnMissingReference(*gameManagers, "player");
+    return;
+  }
+  player->moving = moving;
+}
+
+void ControllerManager::FadeControls(bool in, float speed) {
+  if (!touchControllors) {
+    WarnMissingReference(*this, "touchControllors");
+    return;
+  }
+  touchControllors->Fade(in, speed);
+}
+
+bool ControllerManager::IsPointerOverUIObject(cb::Scene& scene) {
+  return scene.Service<cb::UISystem>().IsPointerOverUI(scene.Service<cb::Input>().PointerPosition());
+}
+
+}  // namespace cagebreak
