@@ -11,6 +11,7 @@
 #include "game/player/controller_manager.h"
 #include "game/player/directional_tracker.h"
 #include "game/player/player_controller.h"
+#include "game/player/sumo_anim_controller.h"
 #include "game/player/track_fallower.h"
 #include "game/ui/ui_fade_out.h"
 
@@ -32,6 +33,7 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<ControllerManager>();
   types.Add<DirectionalTracker>();
   types.Add<TrackFallower>();
+  types.Add<SumoAnimController>();
   // ui
   types.Add<UIFadeOut>();
 }

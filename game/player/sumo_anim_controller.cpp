@@ -1,0 +1,101 @@
+#include "game/player/sumo_anim_controller.h"
+
+#include <string_view>
+
+#include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
+#include "game/authoring_warning.h"
+#include "game/player/directional_tracker.h"
+#include "game/player/player_controller.h"
+
+namespace cagebreak {
+
+namespace {
+
+// The first field named `name` holding a V among the live components of `holder`: how the
+// AI controller's and the character's fields are read until their types land.
+template <class V>
+V* FieldOn(const cb::SceneObject& holder, std::string_view name) {
+  for (const auto& c : holder.components())
+    if (!c->destroyed())
+      if (V* v = cb::FieldByName<V>(*c, name)) return v;
+  return nullptr;
+}
+
+}  // namespace
+
+void SumoAnimController::Describe(cb::TypeBuilder<SumoAnimController>& t) {
+  t.Field("animator", &SumoAnimController::animator);
+  t.Field("playerController", &SumoAnimController::playerController);
+  t.Field("aiController", &SumoAnimController::aiController);
+}
+
+void SumoAnimController::Update() {
+  if (!animator) {
+    WarnMissingReference(*this, "animator");
+    return;
+  }
+  if (playerController)
+    UpdatePlayer();
+  else
+    UpdateAI();
+}
+
+void SumoAnimController::UpdateAI() {
+  if (!aiController) {
+    WarnMissingReference(*this, "aiController");
+    return;
+  }
+  auto* agent = FieldOn<cb::Ref<cb::NavAgent>>(*aiController, "navigationAgent");
+  if (!agent || !*agent) {
+    WarnMissingReference(*this, "aiController.navigationAgent");
+  } else {
+    // The squared speed, as the locomotion blend of the shipped controller expects.
+    float squared = (*agent)->velocity().SqrLength();
+    animator->SetFloat("Speed", squared > 0 ? squared : 0);
+  }
+  animator->SetBool("Targetted", false);
+}
+
+// Runs whether or not the player's character is alive: a dead player still runs its ramp
+// down to a stand.
+void SumoAnimController::UpdatePlayer() {
+  const PlayerController& player = *playerController;
+  bool hasTarget = false;
+  cb::AnimationController* targetted = nullptr;  // the controller reached through the character
+  if (!player.character) {
+    WarnMissingReference(player, "character");
+  } else {
+    auto* target = FieldOn<cb::Ref<cb::SceneObject>>(*player.character, "currentTarget");
+    hasTarget = target && *target;
+    auto* holder = FieldOn<cb::Ref<cb::SceneObject>>(*player.character, "sumoAnimController");
+    if (holder && *holder) {
+      if (SumoAnimController* s = (*holder)->GetComponent<SumoAnimController>()) targetted = s->animator.get();
+    }
+    if (!targetted) WarnMissingReference(player, "character.sumoAnimController");
+  }
+  if (targetted) targetted->SetBool("Targetted", hasTarget);
+
+  animator->SetFloat("Speed", player.accelerate);
+  cb::Vec3 body;  // walking direction seen from the body; only while aiming and walking
+  if (hasTarget && player.moving) {
+    if (player.tracker)
+      body = player.tracker->normilizedDirection;
+    else
+      WarnMissingReference(player, "tracker");
+  }
+  animator->SetFloat("directionX", body.x);
+  animator->SetFloat("directionY", body.z);
+}
+
+float SumoAnimController::GetPlayerSpeed() {
+  cb::Vec3 now = transform().position();
+  float moved = cb::Distance(playerCurrentPosition, now);
+  playerCurrentPosition = now;
+  float dt = scene().time().deltaTime();
+  float full = playerController ? playerController->movementSpeed : 0;
+  // A paused frame or a player with no speed set has no share to give.
+  return dt > 0 && full > 0 ? moved / dt / full : 0;
+}
+
+}  // namespace cagebreak

@@ -1,0 +1,37 @@
+#pragma once
+// Feeds a fighter's animation controller, every frame, the locomotion parameters: "Speed",
+// whether the fighter aims ("Targetted"), and for the player the walking direction relative
+// to its body while it aims ("directionX", "directionY", for strafing). Everything else that
+// animates a fighter reaches the controller through `animator`.
+//
+// Exactly one of `playerController` and `aiController` is set. Until the AI part's
+// AIController lands, `aiController` names the object carrying it, whose `navigationAgent`
+// is read by name; the player's character is reached the same way through the player
+// controller's `character` (its `currentTarget` and `sumoAnimController`).
+#include "engine/anim/animation_controller.h"
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+
+namespace cagebreak {
+
+class PlayerController;
+
+class SumoAnimController : public cb::Component {
+  CB_COMPONENT(SumoAnimController, cb::Component)
+ public:
+  cb::Ref<cb::AnimationController> animator;
+  cb::Ref<PlayerController> playerController;  // the player only
+  cb::Ref<cb::SceneObject> aiController;       // AI fighters: the object carrying it
+
+  void Update() override;
+
+ private:
+  void UpdateAI();
+  void UpdatePlayer();
+  // World units moved since the last call, per second, as a share of the player's full speed.
+  float GetPlayerSpeed();
+
+  cb::Vec3 playerCurrentPosition;
+};
+
+}  // namespace cagebreak
