@@ -13,6 +13,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/ui/image_asset.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace cb {
@@ -239,7 +241,17 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
     out.lines = draw->lines();
     draw->Clear();
   }
-  scene.Service<UISystem>().BuildDrawList(out.ui);
+  // World-space canvases (overhead bars) off screen are left out like renderers.
+  scene.Service<UISystem>().BuildDrawList(out.ui, [&](const UICanvas& canvas) {
+    if (!out.hasCamera) return false;
+    const Transform& t = canvas.transform();
+    Vec2 size = canvas.worldSize;
+    if (const UIRect* own = canvas.GetComponent<UIRect>()) size = own->sizeDelta;
+    Vec3 s = t.lossyScale();
+    float radius = 0.5f * std::sqrt(size.x * size.x * s.x * s.x + size.y * size.y * s.y * s.y);
+    Vec3 p = t.position();
+    return !frustum.SphereOutside({p.x, p.y, p.z}, radius);
+  });
 }
 
 }  // namespace cb

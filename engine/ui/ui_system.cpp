@@ -127,7 +127,7 @@ void DrawText(QuadWriter& w, const UIVisit& v, const UIText& text, const FontAss
 
 }  // namespace
 
-void UISystem::BuildDrawList(UIDrawList& out) const {
+void UISystem::BuildDrawList(UIDrawList& out, const std::function<bool(const UICanvas&)>& worldCanvasShown) const {
   out.Clear();
   QuadWriter w{out};
   WalkUI(scene(), false, [&](const UIVisit& v) {
@@ -142,7 +142,7 @@ void UISystem::BuildDrawList(UIDrawList& out) const {
       const FontAsset* font = text.font ? text.font.get() : defaultFont.get();
       if (font) DrawText(w, v, text, *font, color);
     }
-  });
+  }, worldCanvasShown);
 }
 
 }  // namespace cb

@@ -6,6 +6,8 @@
 // Drawing order, which is also "topmost": world-space canvases first, then screen-space ones
 // by sorting order (ties: creation order); inside a canvas, depth first in child order, so
 // later siblings lie on top. Hit tests see screen-space canvases only.
+#include <functional>
+
 #include "engine/core/asset.h"
 #include "engine/core/ref.h"
 #include "engine/core/service.h"
@@ -15,6 +17,7 @@
 
 namespace cb {
 
+class UICanvas;
 class UIGraphic;
 class UIButton;
 
@@ -36,7 +39,8 @@ class UISystem : public SceneService {
   // Clicks the button under the point; returns whether one was clicked.
   bool Press(Vec2 screen);
 
-  void BuildDrawList(UIDrawList& out) const;
+  // `worldCanvasShown`, when given, leaves out the world-space canvases it turns down.
+  void BuildDrawList(UIDrawList& out, const std::function<bool(const UICanvas&)>& worldCanvasShown = {}) const;
 
   void FrameBegin() override;
 };

@@ -57,13 +57,15 @@ struct Walker {
 
 }  // namespace
 
-void WalkUI(const Scene& scene, bool screenOnly, const std::function<void(const UIVisit&)>& visit) {
+void WalkUI(const Scene& scene, bool screenOnly, const std::function<void(const UIVisit&)>& visit,
+            const std::function<bool(const UICanvas&)>& worldCanvasShown) {
   std::vector<const UICanvas*> roots;
   const TypeInfo& canvasType = TypeOf<UICanvas>();
   for (const Component* any : scene.FindComponents<Component>()) {
     if (!any->enabled() || !any->type().IsA(canvasType)) continue;
     const auto* c = static_cast<const UICanvas*>(any);
-    if (screenOnly && c->renderMode != CanvasRenderMode::ScreenSpace) continue;
+    if (c->renderMode == CanvasRenderMode::WorldSpace && (screenOnly || (worldCanvasShown && !worldCanvasShown(*c))))
+      continue;
     bool nested = false;  // part of an outer canvas
     for (const SceneObject* p = c->sceneObject().parent(); p && !nested; p = p->parent()) nested = Find<UICanvas>(*p);
     if (nested) continue;

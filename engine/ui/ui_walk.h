@@ -26,7 +26,9 @@ struct UIVisit {
   UIGroupState group;
 };
 
-// Canvases in drawing order; `screenOnly` skips world-space ones.
-void WalkUI(const Scene& scene, bool screenOnly, const std::function<void(const UIVisit&)>& visit);
+// Canvases in drawing order; `screenOnly` skips world-space ones, and `worldCanvasShown`, when
+// given, is asked about each world-space canvas (the renderer leaves out those off screen).
+void WalkUI(const Scene& scene, bool screenOnly, const std::function<void(const UIVisit&)>& visit,
+            const std::function<bool(const UICanvas&)>& worldCanvasShown = {});
 
 }  // namespace cb

@@ -9,6 +9,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list_builder.h"
 #include "engine/render/light.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
 
 namespace cb {
 namespace {
@@ -108,6 +111,20 @@ TEST_F(DrawListFixture, ObjectsOutsideTheViewAreLeftOut) {
   Add(box, red, {0, 0, -16});  // a caster just behind the camera may shade what it sees
   Build();
   EXPECT_EQ(list.batches[0].instances.size(), 2u);
+
+  // Overhead bars: world-space canvases off screen are left out too.
+  for (float z : {0.0f, -20.0f}) {
+    SceneObject& o = scene.CreateObject("Overhead");
+    o.transform().SetPosition({0, 1, z});
+    o.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    UICanvas& c = o.AddComponent<UICanvas>();
+    c.renderMode = CanvasRenderMode::WorldSpace;
+    SceneObject& bar = scene.CreateObject("Bar", &o);
+    bar.AddComponent<UIRect>();
+    bar.AddComponent<UIImage>();
+  }
+  Build();
+  EXPECT_EQ(list.ui.vertices.size(), 6u) << "only the bar in front of the camera";
 }
 
 TEST_F(DrawListFixture, ParticlesBecomeQuadsFacingTheCamera) {
