@@ -240,6 +240,10 @@ std::shared_ptr<Asset> SceneReader::LoadAsset(const std::string& type, const std
     return scene_.assets().Load(type, normal);
   } catch (const AssetError& e) {
     Fail(where, "cannot load " + type + " \"" + normal + "\": " + e.what());
+  } catch (const std::exception& e) {
+    // A loader should throw AssetError; whatever it threw, the designer still learns which
+    // field asked for the asset.
+    Fail(where, "the " + type + " loader failed on \"" + normal + "\": " + e.what());
   }
 }
 

@@ -180,6 +180,20 @@ TEST_F(SceneFileTest, AssetFieldWithoutLibraryIsAnErrorNotACrash) {
   EXPECT_EQ(bare.objectCount(), 0u);
 }
 
+TEST_F(SceneFileTest, LoaderThrowingAnythingStillNamesTheField) {
+  library.RegisterLoader("template", [](AssetLibrary&, const std::string&) -> std::shared_ptr<Asset> {
+    throw std::runtime_error("disk on fire");
+  });
+  try {
+    Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"spawn": "templates/turret.json"}}]}]})");
+    FAIL();
+  } catch (const SceneError& e) {
+    EXPECT_EQ(e.where().field, "spawn");
+    EXPECT_NE(std::string(e.what()).find("disk on fire"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(scene.objectCount(), 0u);
+}
+
 TEST_F(SceneFileTest, TemplateErrorsReachDirectLoadsAsAssetError) {
   // Game code loads templates through the library too; it sees the library's error type.
   EXPECT_THROW(library.Load<TemplateAsset>("templates/broken.json"), AssetError);
