@@ -13,8 +13,13 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
 
 Collider::~Collider() {
   // Scene teardown runs no OnDisable; the world is still there (services go last).
-  if (record_)
-    if (PhysicsWorld* w = scene().FindService<PhysicsWorld>()) w->Remove(*this, false);
+  if (PhysicsWorld* w = scene().FindService<PhysicsWorld>()) {
+    if (record_) w->Remove(*this, false);
+    // Exits wait for the end of the frame, which comes before memory is freed; one queued
+    // after that (a collider destroyed late in a frame) is dropped rather than left pointing
+    // at freed memory.
+    w->impl().ForgetPending(*this);
+  }
 }
 
 RigidBody* Collider::attachedRigidBody() const {

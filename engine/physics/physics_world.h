@@ -23,7 +23,9 @@
 //   receivers that are still active and enabled, so a destroyed collider's own components
 //   hear nothing while the other side does; `other` may then be a destroyed collider, whose
 //   memory lasts until the end of the frame. Events of the step still to come that name a
-//   collider which has left are dropped. Enabled again, it begins afresh with Enter.
+//   collider which has left are dropped. Enabled again, it begins afresh with Enter. (A
+//   collider destroyed after this world's FrameEnd, by a later service, is freed before the
+//   next delivery: its exits are dropped.)
 //
 // Queries see shapes and poses as of the last step (or the last SyncTransforms) plus every
 // collider enabled since; layers and trigger flags they read as they are now, so a fighter

@@ -154,6 +154,10 @@ void PhysicsWorldImpl::FlushExits() {
   }
 }
 
+void PhysicsWorldImpl::ForgetPending(const Collider& c) {
+  std::erase_if(pendingExits, [&c](const ContactEvent& e) { return e.lo == &c || e.hi == &c; });
+}
+
 void PhysicsWorldImpl::Deliver(const ContactEvent& e) {
   struct Target {
     Component* component;

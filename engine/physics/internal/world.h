@@ -181,6 +181,8 @@ struct PhysicsWorldImpl {
   void Dispatch(std::vector<ContactEvent>& events);
   void EndPairsOf(ColliderRecord& c, bool reportExits);
   void FlushExits();
+  // A collider's memory is going: exits still waiting that name it are dropped.
+  void ForgetPending(const Collider& c);
   void Deliver(const ContactEvent& e);
 
   ColliderRecord* Record(const btCollisionObject* o, int childIndex) const;

@@ -53,6 +53,23 @@ TEST_F(InsideVolume, DestroyedVolumeEndsForTheOneInside) {
   EXPECT_EQ(TakeLog(), (Lines{"PlayerBody:Exit:Coin"}));
 }
 
+// A service made after the physics world, destroying an object at the end of the frame,
+// after the world delivered the frame's exits: the memory goes before the next delivery.
+class LateDestroyer : public SceneService {
+ public:
+  using SceneService::SceneService;
+  Ref<SceneObject> target;
+  void FrameEnd() override {
+    if (target) scene().Destroy(target.get());
+  }
+};
+
+TEST_F(InsideVolume, DestroyedAfterTheFramesExitsIsDroppedNotDangling) {
+  scene.Service<LateDestroyer>().target = player;
+  Steps(3);  // AddressSanitizer watches the delivery in the frame after
+  EXPECT_EQ(TakeLog(), (Lines{"Coin:Stay:PlayerBody", "PlayerBody:Stay:Coin"}));  // then nothing
+}
+
 TEST_F(PhysicsTest, BulletDestroyedByItsFirstHitReachesNoSecondFighter) {
   // One bullet enters two fighters in the same step; the first one consumes it.
   SceneObject& a = Fighter("EnemyA", {-0.55f, 0, 0});
