@@ -20,6 +20,11 @@ constexpr float kTouchFadeSpeed = 15;
 
 float Distance2D(cb::Vec3 a, cb::Vec3 b) { return cb::Distance(cb::Vec2{a.x, a.y}, cb::Vec2{b.x, b.y}); }
 
+// A rectangle's width as drawn, in screen pixels: the space of the positions it is compared
+// with. On a screen larger than the canvas's reference size a canvas unit spans several
+// pixels, and measuring the travel in canvas units would stop the knob short of the rim.
+float ScreenWidth(const cb::UIRect& rect) { return rect.canvas() ? rect.ScreenArea().size().x : rect.width(); }
+
 }  // namespace
 
 void ControllerManager::Describe(cb::TypeBuilder<ControllerManager>& t) {
@@ -47,7 +52,7 @@ void ControllerManager::Start() {
 void ControllerManager::Update() {
   JoyStickController();
   if (controllerCircle && controllerFingerStick) {
-    float ringWidth = controllerCircle->width();
+    float ringWidth = ScreenWidth(*controllerCircle);
     float dist = Distance2D(controllerCircle->position(), controllerFingerStick->position());
     // A ring of no width has no deflection to measure; keep the value finite.
     normilizedController = ringWidth > 0 ? dist / ringWidth * 0.5f * 10.0f : 0.0f;
@@ -76,8 +81,8 @@ void ControllerManager::JoyStickController() {
       if (!controllerFingerStick) WarnMissingReference(*this, "controllerFingerStick");
       if (!inputPointer) WarnMissingReference(*this, "inputPointer");
     } else {
-      float a = controllerCircle->width();
-      float b = controllerFingerStick->width();
+      float a = ScreenWidth(*controllerCircle);
+      float b = ScreenWidth(*controllerFingerStick);
       inputPointer->SetPosition(pointer3);
       cb::Vec3 ring = controllerCircle->position();
       cb::Vec3 finger = inputPointer->position();

@@ -3,9 +3,8 @@
 // while the finger is held the knob follows it inside the ring, and the direction from the
 // ring's centre to the finger is the steering direction the player controller reads.
 //
-// Positions of the rectangles are screen pixels (the pointer's space); their widths are
-// canvas units, so on a screen scaled from the canvas's reference size the knob's travel
-// scales with the canvas, not with the screen.
+// Positions and widths are measured in screen pixels (the pointer's space), so the knob stops
+// on the ring's drawn rim whatever the screen's size against the canvas's reference size.
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
 #include "engine/ui/ui_rect.h"

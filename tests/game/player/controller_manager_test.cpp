@@ -109,6 +109,21 @@ TEST(Joystick, FadesTheControlsOnPressAndRelease) {
   EXPECT_FALSE(tap.group->blocksRaycasts) << "the fade in never finished, so it never blocked";
 }
 
+// On a screen twice the canvas's reference size the 200-unit ring is drawn 400 pixels wide
+// and the 80-unit knob 160: the knob travels 120 pixels and still stops on the drawn rim.
+TEST(Joystick, KnobStopsOnTheDrawnRimOnAScaledScreen) {
+  JoystickScene s;
+  s.input.SetScreenSize(1080, 1920);
+  s.Frame();
+  s.Press({500, 900});
+  s.Frame();
+  s.Move({800, 1300});
+  s.Frame();
+  ExpectNear(s.ring->position(), {500, 900, 0}, "ring");
+  ExpectNear(s.knob->position(), {500 + 120 * 0.6f, 900 + 120 * 0.8f, 0}, "knob");
+  EXPECT_NEAR(s.joystick->normilizedController, 2.5f * (400 - 160) / 400.0f, 1e-4f);
+}
+
 TEST(Joystick, FingerMarkerImageFollowsShowFingerPosition) {
   for (bool show : {false, true}) {
     JoystickScene s;
