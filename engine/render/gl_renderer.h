@@ -3,7 +3,8 @@
 // transparent mesh batches (instanced: one draw call per batch), particles, world-space UI,
 // debug lines,
 // then the screen-space UI on top. Meshes and textures are uploaded on first use and kept
-// while their assets live. Needs a current GL 3.3 core (or GLES 3.0) context.
+// while their assets live: they are treated as unchanging, so geometry that changes at run
+// time is a new Mesh asset. Needs a current GL 3.3 core (or GLES 3.0) context.
 #include <memory>
 #include <unordered_map>
 
