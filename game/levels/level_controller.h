@@ -11,6 +11,7 @@
 // named "AllySpawnHolder", "EnemySpawnHolder", "EnemyRocketLauncherSpawnHolder",
 // "EnemyFrozenRocketLauncherSpawnHolder", "EnemyMeleeSpawnHolder", "EnemyPeasantSpawnHolder"
 // and "BossSpawnHolder" in the section templates.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -19,6 +20,7 @@
 #include "engine/mesh/material.h"
 #include "engine/mesh/renderer.h"
 #include "engine/physics/collider.h"
+#include "game/ai/ai_type.h"
 
 namespace cagebreak {
 
@@ -64,6 +66,43 @@ class LevelController : public cb::Component {
   cb::AssetRef<cb::TemplateAsset> gangShop;
   cb::AssetRef<cb::TemplateAsset> cage;
   cb::AssetRef<cb::TemplateAsset> ai;  // the AI fighter template (the AI root)
+
+  void Start() override;  // loads, before the section's first frame
+
+  // Populates the section once: cages and shops, the navigation mesh, the wall layer, the
+  // fighters holder by holder, the exit, the random-type fighters. A second call does nothing.
+  void LoadLevel();
+  // A clone of the template on every marker of the holder, as the marker's child.
+  void InstantiateObjects(cb::SceneObject* spawnHolder, const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate);
+  // An AI fighter on every marker of the holder, honouring the saved spawn state of this
+  // section; true when a boss was placed.
+  bool InstantiateObjects(cb::SceneObject* spawnHolder, const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate,
+                          AIType aiType, bool canCirclePlayer);
+  // Clones and prepares one fighter; returns the object carrying its AI controller (nullptr
+  // when the template has no third child to carry it).
+  cb::SceneObject* InstantiateAI(const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate, cb::Vec3 position,
+                                 cb::Quat rotation, cb::SceneObject* parent, AIType aiType, bool canCirclePlayer);
+  // A fighter of a type drawn from each marker's list. These are not recorded on the markers,
+  // so hiding and showing the section leaves them in play.
+  void InstantiateRandomTypes(cb::SceneObject* spawnHolder, const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate);
+
+  // Hides the marker fighters (out of the hub's lists, deactivated) and closes the exit; with
+  // `destroy` the section goes too.
+  void DisableSelf(bool destroy);
+  // Shows the surviving marker fighters again and sets the exit: closed while a boss placed on
+  // this section's boss markers lives, open otherwise.
+  void ActivateSelf();
+  // true closes the exit door (solid, its effect playing), false opens it (a trigger volume).
+  void ToggleFinishLine(bool toggle);
+  // The same for the door of the player's base; opening it clears its effect at once.
+  void ToggleBaseDoor(bool toggle);
+
+ private:
+  template <class F>
+  void ForEachMarkerFighter(F visit);
+  bool BossAlive() const;
+  void MoveWallsToWallLayer();
+  int32_t SectionIndex() const;
 };
 
 }  // namespace cagebreak

@@ -51,6 +51,28 @@ class LevelManager : public cb::Component {
   cb::Ref<LevelController> currentLevelController;
   cb::Ref<GameManagers> gameManagers;
   std::vector<cb::Ref<LevelController>> spawnedLevels;  // this chapter's sections, in order
+
+  // Clones and dresses every section of the current chapter end to end, each at the previous
+  // one's newLevelSpawnPoint (the first at the origin); all but the current level's are loaded
+  // and hidden at once, the current one loads itself when it starts. The flag has no effect.
+  void SpawnLevelByOrder(bool loaded);
+  // After a win: the next level, with stronger enemies, or at a chapter's end the next
+  // chapter afresh. Then, if asked, moves play to the current level's section.
+  void ProgressThroughLevel(bool win, bool callNextLevel);
+  // Hides (and with `destroy` removes) the current section and shows currentLevel's.
+  void NextLevel(bool destroy);
+  // Starts the current chapter afresh, 0.15 s after it is started: save wiped, progress reset,
+  // sections destroyed and laid out again from the origin.
+  cb::Routine RestartLevels();
+  // The level number counted across chapters; also left in generalLevel.
+  int32_t CurrentGeneralLevel();
+
+  // One level won: v grows by v x p / 100, the increment cut toward zero (in floats).
+  static float Grow(float value, float percentage);
+
+ private:
+  void ShowLevelNumber();
+  int32_t LevelCountOfCurrentChapter() const;
 };
 
 }  // namespace cagebreak

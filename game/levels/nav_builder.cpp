@@ -51,7 +51,10 @@ cb::Routine NavBuilder::UpdateMeshDataAsync() {
   const cb::Bounds box = GetBounds();
   std::shared_ptr<cb::NavAsyncOperation> op =
       navigation().UpdateNavMeshDataAsync(data, settings, std::move(sources), box);
-  co_await cb::WaitUntil([op] { return op->isDone(); });
+  // Named, not a temporary inside the co_await: GCC 12 destroys a capturing lambda temporary
+  // of a co_await expression twice.
+  cb::WaitUntil done([op] { return op->isDone(); });
+  co_await std::move(done);
   AddMeshData();
 }
 
