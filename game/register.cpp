@@ -1,6 +1,13 @@
 #include "game/register.h"
 
 #include "engine/core/reflection.h"
+#include "game/audio/ragdoll_fall_sound_player.h"
+#include "game/audio/sound_manager.h"
+#include "game/combat/bullet.h"
+#include "game/combat/character.h"
+#include "game/combat/destroy_after_time.h"
+#include "game/combat/field_of_view.h"
+#include "game/combat/move_in_direction.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/boss_spawnpoint_parameters.h"
 #include "game/levels/level_controller.h"
@@ -28,6 +35,12 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<SpawnPosition>();
   types.Add<BossSpawnpointParameters>();
   types.Add<RandomAITypeSpawnholder>();
+  // combat
+  types.Add<Character>();
+  types.Add<Bullet>();
+  types.Add<MoveInDirection>();
+  types.Add<DestroyAfterTime>();
+  types.Add<FieldOfView>();
   // player
   types.Add<PlayerController>();
   types.Add<ControllerManager>();
@@ -36,6 +49,9 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<SumoAnimController>();
   // ui
   types.Add<UIFadeOut>();
+  // audio
+  types.Add<SoundManager>();
+  types.Add<RagdollFallSoundPlayer>();
 }
 
 void RegisterGameAssets(cb::AssetLibrary& assets, const cb::TypeRegistry& types) {

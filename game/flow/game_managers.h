@@ -14,6 +14,7 @@
 // types exist those fields hold the scene object that will carry the component; a scene sets
 // them the same way ("@id") either way.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/anim/animation_controller.h"
@@ -35,6 +36,7 @@ namespace cagebreak {
 
 class LevelManager;
 class NavBuilder;
+class Character;
 class UIFadeOut;
 
 using Template = cb::AssetRef<cb::TemplateAsset>;
@@ -362,6 +364,14 @@ class GameManagers : public cb::Component {
   cb::Ref<cb::SceneObject> GetClosestEnemy(const std::vector<cb::Ref<cb::SceneObject>>& enemies) const;
   cb::Ref<cb::SceneObject> GetClosestEnemy(const std::vector<cb::Ref<cb::SceneObject>>& targets,
                                            const cb::SceneObject* currenTarget) const;
+
+  // Combat operations (game/combat/firing_loops.h). The two loops are routines that the
+  // fighter's controller starts on itself.
+  cb::SceneObject* InstantiateObjectAndLookAtTarget(const Template& projectile,
+                                                    const cb::SceneObject* position,
+                                                    const cb::SceneObject* target);
+  cb::Routine ShootObject(cb::Ref<Character> character, float delay, std::string name);
+  cb::Routine MeleeAttackObject(cb::Ref<Character> character, float delay, float distance);
 
   // Save data. These are filled by the save code; see game_managers.cpp.
   void SaveGame();

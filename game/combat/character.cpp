@@ -1,0 +1,477 @@
+#include "game/combat/character.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/core/scene.h"
+#include "engine/math/number_text.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_shake.h"
+#include "game/audio/ragdoll_fall_sound_player.h"
+#include "game/audio/sound_manager.h"
+#include "game/authoring_warning.h"
+#include "game/combat/combat_layers.h"
+#include "game/combat/combat_seams.h"
+#include "game/combat/field_of_view.h"
+#include "game/flow/game_managers.h"
+#include "game/levels/level_controller.h"
+#include "game/levels/level_manager.h"
+#include "game/ui/ui_fade_out.h"
+
+namespace cagebreak {
+
+namespace {
+// The referenced component, or nullptr after one warning naming the field.
+template <class T>
+T* Need(const cb::Component& self, const cb::Ref<T>& ref, std::string_view field) {
+  if (T* p = ref.get()) return p;
+  WarnMissingReference(self, field);
+  return nullptr;
+}
+
+void PlayEffect(const cb::Component& self, const cb::Ref<cb::ParticleEffect>& effect,
+                std::string_view field) {
+  if (cb::ParticleEffect* e = Need(self, effect, field)) e->Play();
+}
+}  // namespace
+
+void Character::Describe(cb::TypeBuilder<Character>& t) {
+  t.Field("restartTrigger", &Character::restartTrigger);
+  t.Field("currentTarget", &Character::currentTarget);
+  t.Field("bulletSpawnPosition", &Character::bulletSpawnPosition);
+  t.Field("rocketBulletSpawnPosition", &Character::rocketBulletSpawnPosition);
+  t.Field("sumoAnimController", &Character::sumoAnimController);
+  t.Field("playerController", &Character::playerController);
+  t.Field("aiController", &Character::aiController);
+  t.Field("fieldOfView", &Character::fieldOfView);
+  t.Field("audioSource", &Character::audioSource);
+  t.Field("ragdollFallSoundPlayer", &Character::ragdollFallSoundPlayer);
+  t.Field("gameManagers", &Character::gameManagers);
+  t.Field("enemyCirclePoints", &Character::enemyCirclePoints);
+  t.Field("enemyCirclePointParents", &Character::enemyCirclePointParents);
+  t.Field("originalPosition", &Character::originalPosition);
+  t.Field("meshRenderers", &Character::meshRenderers);
+  t.Field("ragdollBodies", &Character::ragdollBodies);
+  t.Field("ragdollColliders", &Character::ragdollColliders);
+  t.Field("mainCollider", &Character::mainCollider);
+  t.Field("mainBody", &Character::mainBody);
+  t.Field("characterCanvas", &Character::characterCanvas);
+  t.Field("playerAllyAmountFadeOut", &Character::playerAllyAmountFadeOut);
+  t.Field("playerAllyAmount", &Character::playerAllyAmount);
+  t.Field("characterHealthBarFadeOut", &Character::characterHealthBarFadeOut);
+  t.Field("characterHealthBar", &Character::characterHealthBar);
+  t.Field("characterHealthBarBackground", &Character::characterHealthBarBackground);
+  t.Field("popUpFadeOut", &Character::popUpFadeOut);
+  t.Field("popUpText", &Character::popUpText);
+  t.Field("popUpTextAnimator", &Character::popUpTextAnimator);
+  t.Field("muzzleFlash", &Character::muzzleFlash);
+  t.Field("rocketMuzzleFlash", &Character::rocketMuzzleFlash);
+  t.Field("bloodParticle", &Character::bloodParticle);
+  t.Field("deathParticle", &Character::deathParticle);
+  t.Field("active", &Character::active);
+  t.Field("health", &Character::health);
+  t.Operation("MeleeDamageCurrentTarget", &Character::MeleeDamageCurrentTarget);
+  t.Operation("PlayFootstepSound", &Character::PlayFootstepSound);
+  t.Operation("SetLayerWeightOn", &Character::SetLayerWeightOn);
+  t.Operation("SetLayerWeightOff", &Character::SetLayerWeightOff);
+  t.Operation("UpdateDisplayedHealthRelatedInformation",
+              &Character::UpdateDisplayedHealthRelatedInformation);
+}
+
+cb::AnimationController* Character::animator() const {
+  if (!sumoAnimController) {
+    WarnMissingReference(*this, "sumoAnimController");
+    return nullptr;
+  }
+  return sumoAnimController->GetComponent<cb::AnimationController>();
+}
+
+// Health --------------------------------------------------------------------------------------
+
+float Character::MaximumHealth() const {
+  const GameManagers& gm = *gameManagers;
+  switch (AITypeOf(*this).value_or(AIType::Enemy)) {
+    case AIType::Ally: return gm.allyHealth;
+    case AIType::Enemy: return gm.enemyCurrentHealth;
+    case AIType::EnemyPatrol: return gm.cageGuardianHealth;
+    case AIType::EnemyMelee:
+    case AIType::EnemyPatrolMelee: return gm.enemyMeleeCurrentHealth;
+    case AIType::EnemyPeasant: return gm.enemyPeasantCurrentHealth;
+    case AIType::EnemyRocketLauncher:
+    case AIType::EnemyPatrolRocketLauncher: return gm.enemyRocketLauncherCurrentHealth;
+    case AIType::Boss: return gm.bossCurrentHealth;
+  }
+  return gm.enemyCurrentHealth;
+}
+
+void Character::UpdateHealth(float healthToSubtract, cb::SceneObject* objectToDestroy,
+                             bool isAlly) {
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  if (!gm) return;
+  health -= healthToSubtract;
+  SetLayerWeightOn(1);
+  if (cb::AnimationController* a = animator()) a->SetTrigger("TakeHit");
+
+  if (!isPlayer()) {
+    if (health <= 0 && active) {
+      cb::SceneObject* body = sceneObject().parent();
+      StartRoutine(Die(gm->aiDeathDelay, cb::Vec3::Zero(), body ? body : &sceneObject()));
+    }
+    if (cb::UIImage* bar = Need(*this, characterHealthBar, "characterHealthBar"))
+      bar->SetFillAmount(health / MaximumHealth());
+  } else {
+    if (health <= 0 && active) StartRoutine(DiePlayer(gm->playerDeathDelay, cb::Vec3::Zero()));
+    if (cb::UIImage* bar = Need(*this, characterHealthBar, "characterHealthBar"))
+      bar->SetFillAmount(health / gm->playerCurrentHealth);
+    UpdateShopTexts(*gm);
+    UpdateStatTexts(*gm);
+  }
+
+  if (!isAlly) {
+    PlayEffect(*this, bloodParticle, "bloodParticle");
+  } else if (healthToSubtract != 0 && health > 0) {
+    // A hit an ally took for the player bleeds on the player, where the player looks.
+    if (Character* player = PlayerCharacter(*gm))
+      PlayEffect(*player, player->bloodParticle, "bloodParticle");
+  }
+
+  if (objectToDestroy) {
+    if (!isPlayer()) {
+      if (cb::RigidBody* body = Need(*this, mainBody, "mainBody")) {
+        const bool boss = AITypeOf(*this) == AIType::Boss;
+        body->AddForce(objectToDestroy->transform().forward() *
+                       (boss ? gm->bossBulletImpactPushBack : gm->bulletImpactPushBack));
+      }
+    }
+    objectToDestroy->SetActive(false);
+    scene().Destroy(objectToDestroy);
+  } else if (!isPlayer()) {
+    // A melee strike pushes the fighter back along its own facing.
+    if (cb::RigidBody* body = Need(*this, mainBody, "mainBody"))
+      body->AddForce(-transform().forward() * gm->bulletImpactPushBack);
+  }
+}
+
+void Character::DamagePlayerAllies(float damage, cb::SceneObject* objectToDestroy) {
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  if (!gm) return;
+  for (const cb::Ref<cb::SceneObject>& entry : gm->allies) {
+    Character* ally = CharacterOfListEntry(entry);
+    if (!ally || entry->name() != "Ally" || !ally->active) continue;
+    ally->UpdateHealth(damage, objectToDestroy, true);
+    return;
+  }
+  if (Character* player = PlayerCharacter(*gm)) player->UpdateHealth(damage, objectToDestroy, false);
+}
+
+// Animation events ----------------------------------------------------------------------------
+
+void Character::MeleeDamageCurrentTarget() {
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  Character* struck = CharacterToMeleeDamage(*this);
+  if (gm && struck) {
+    const float damage = AITypeOf(*this) == AIType::EnemyPeasant ? gm->enemyPeasantCurrentDamage
+                                                                 : gm->enemyMeleeCurrentDamage;
+    // Whoever was struck, the blow lands on the player's side by the allies-first rule.
+    DamagePlayerAllies(damage, nullptr);
+    if (FieldOfView* view = Need(*struck, struck->fieldOfView, "fieldOfView")) view->viewAngle = 360;
+    struck->SetLayerWeightOn(1);
+    if (cb::AnimationController* a = struck->animator()) a->SetTrigger("TakeHit");
+    if (SoundManager* sounds = SoundManagerOf(*gm))
+      sounds->PlaySound(struck, sounds->meleeAttack, gm->volumeMeleeAttack);
+  }
+  StopMeleeWeaponTrail(*this);
+}
+
+void Character::PlayFootstepSound(int32_t n) {
+  if (!isPlayer()) return;
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  if (!gm) return;
+  SoundManager* sounds = SoundManagerOf(*gm);
+  if (!sounds) return;
+  // The clip is the sound manager's field "footstep<n>"; other numbers name no field.
+  const auto* clip =
+      SoundManager::GetFieldValue<SoundManager::Clip>(*sounds, "footstep" + cb::FormatInt(n));
+  if (clip) sounds->PlaySound(this, *clip, gm->volumeFootstep);
+}
+
+void Character::SetLayerWeightOn(int32_t layer) {
+  if (cb::AnimationController* a = animator()) a->SetLayerWeight(layer, 1);
+}
+
+void Character::SetLayerWeightOff(int32_t layer) {
+  if (cb::AnimationController* a = animator()) a->SetLayerWeight(layer, 0);
+}
+
+// Death ---------------------------------------------------------------------------------------
+
+void Character::SpawnCoins(int coinAmount, cb::Vec3 velocity) {
+  if (coinAmount <= 0) return;
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  if (!gm) return;
+  if (!gm->coinParticleTemplate) {
+    WarnMissingReference(*gm, "coinParticleTemplate");
+    return;
+  }
+  cb::Random& random = scene().random();
+  for (int i = 0; i < coinAmount; ++i) {
+    cb::SceneObject& coin = scene().Instantiate(
+        *gm->coinParticleTemplate, transform().position() + cb::Vec3{0, 1, 0},
+        cb::Quat::Identity());
+    if (gm->levelManager && gm->levelManager->currentLevelController)
+      coin.SetParent(&gm->levelManager->currentLevelController->sceneObject(), true);
+    GiveCoinItsHub(coin, *gm);
+    // Drawn x, y, z in this order, each in its closed range.
+    const float x = random.Range(gm->minimumRandomVelocityX, gm->maximumRandomVelocityX);
+    const float y = random.Range(gm->minimumRandomVelocityY, gm->maximumRandomVelocityY);
+    const float z = random.Range(gm->minimumRandomVelocityZ, gm->maximumRandomVelocityZ);
+    if (cb::RigidBody* body = coin.GetComponent<cb::RigidBody>()) {
+      body->AddForce(cb::Vec3{x, y, z} + velocity);
+      body->AddRelativeTorque(gm->coinStartTorque);
+    }
+  }
+}
+
+void Character::BeginDeath() {
+  active = false;
+  for (const cb::Ref<cb::BodyRenderer>& r : meshRenderers)
+    if (r) r->SetEnabled(false);
+  if (cb::AnimationController* a = animator()) a->SetEnabled(false);
+  if (cb::RigidBody* body = Need(*this, mainBody, "mainBody")) body->isKinematic = true;
+  if (cb::Collider* c = Need(*this, mainCollider, "mainCollider")) c->isTrigger = true;
+  if (cb::ParticleEffect* effect = Need(*this, deathParticle, "deathParticle")) {
+    // The burst's sparks take the body's colour; with no body renderer they keep their own.
+    cb::SceneObject* sparks = effect->sceneObject().child(0);
+    cb::ParticleEffect* tinted = sparks ? sparks->GetComponent<cb::ParticleEffect>() : nullptr;
+    cb::BodyRenderer* body = meshRenderers.empty() ? nullptr : meshRenderers.front().get();
+    if (tinted && body && body->material()) tinted->startColor = body->material()->color;
+    effect->Play();
+  }
+}
+
+cb::Routine Character::Die(float delay, cb::Vec3 /*force*/,
+                           cb::Ref<cb::SceneObject> sceneObjectToDestroy) {
+  BeginDeath();
+  DisableNavigationAgent(*this);
+  sceneObject().SetLayer(kDeadFighterLayer);
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  const AIType type = AITypeOf(*this).value_or(AIType::Enemy);
+  if (gm) {
+    if (type == AIType::Boss)
+      SpawnCoins(gm->bossCoinDropAmount, gm->coinStartVelocity);
+    else if (type != AIType::Ally)
+      SpawnCoins(gm->enemyCoinDropAmount, gm->coinStartVelocity);
+    if (SoundManager* sounds = SoundManagerOf(*gm)) {
+      if (type == AIType::Boss)
+        sounds->PlaySound(this, sounds->bossDie, gm->volumeBossDie);
+      else
+        sounds->PlaySound(this, sounds->die, gm->volumeDie);
+    }
+    if (UIFadeOut* canvas = Need(*this, characterCanvas, "characterCanvas"))
+      canvas->Fade(false, gm->deathCharacterCanvasFadeOutTime);
+    auto removeFrom = [this](std::vector<cb::Ref<cb::SceneObject>>& list) {
+      auto it = std::find(list.begin(), list.end(), aiController);
+      if (it != list.end()) list.erase(it);
+    };
+    if (type == AIType::Boss) {
+      removeFrom(gm->enemies);
+      CloseFinishLine(*gm);
+      if (UIFadeOut* bar = Need(*gm, gm->bossHealthFadeOut, "bossHealthFadeOut"))
+        bar->Fade(false, gm->deathCharacterCanvasFadeOutTime, false);
+    } else if (type == AIType::Ally) {
+      removeFrom(gm->allies);
+      if (Character* player = PlayerCharacter(*gm)) player->UpdateDisplayedHealthRelatedInformation();
+      ReleaseAllyFollowPoint(*this);
+    } else {
+      removeFrom(gm->enemies);
+    }
+  }
+  co_await cb::WaitForSeconds(delay);
+  if (sceneObjectToDestroy) scene().Destroy(sceneObjectToDestroy.get());
+}
+
+cb::Routine Character::DiePlayer(float delay, cb::Vec3 /*force*/) {
+  BeginDeath();
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  if (gm) {
+    if (SoundManager* sounds = SoundManagerOf(*gm))
+      sounds->PlaySound(this, sounds->die, gm->volumeDie);
+    if (UIFadeOut* canvas = Need(*this, characterCanvas, "characterCanvas"))
+      canvas->Fade(false, gm->deathCharacterCanvasFadeOutTime);
+  }
+  sceneObject().SetLayer(kDeadFighterLayer);
+  co_await cb::WaitForSeconds(delay);
+  if (gameManagers) EndLevelLost(*gameManagers);
+}
+
+void Character::ToggleRagdoll(bool toggle, cb::Vec3 force) {
+  for (const cb::Ref<cb::RigidBody>& bone : ragdollBodies) {
+    if (!bone) continue;
+    bone->isKinematic = !toggle;
+    if (toggle) bone->AddForce(force);
+  }
+  for (const cb::Ref<cb::Collider>& shape : ragdollColliders)
+    if (shape) shape->isTrigger = !toggle;
+  if (cb::AnimationController* a = animator()) a->SetEnabled(!toggle);
+  if (cb::RigidBody* body = Need(*this, mainBody, "mainBody")) body->isKinematic = toggle;
+  if (cb::Collider* c = Need(*this, mainCollider, "mainCollider")) c->isTrigger = toggle;
+}
+
+void Character::ApplyMaterial(const cb::AssetRef<cb::Material>& materialToApply) {
+  for (const cb::Ref<cb::BodyRenderer>& r : meshRenderers)
+    if (r) r->SetMaterial(materialToApply);
+}
+
+// Overhead UI ---------------------------------------------------------------------------------
+
+void Character::UpdateDisplayedHealthRelatedInformation() {
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  if (!gm) return;
+  int count = 0;
+  for (const cb::Ref<cb::SceneObject>& entry : gm->allies) {
+    Character* ally = CharacterOfListEntry(entry);
+    if (ally && entry->name() == "Ally" && ally->active) ++count;
+  }
+  const float t = gm->deathCharacterCanvasFadeOutTime;
+  UIFadeOut* bar = Need(*this, characterHealthBarFadeOut, "characterHealthBarFadeOut");
+  UIFadeOut* badge = Need(*this, playerAllyAmountFadeOut, "playerAllyAmountFadeOut");
+  if (bar) bar->Fade(count == 0, t, false);
+  if (cb::UIText* text = Need(*this, playerAllyAmount, "playerAllyAmount"))
+    text->SetText(cb::FormatInt(count));
+  if (badge) badge->Fade(count > 0, t, false);
+}
+
+cb::Routine Character::ShowCameraBlood() {
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  if (!gm) co_return;
+  cb::Ref<UIFadeOut> blood = gm->cameraBlood;
+  if (!blood) {
+    WarnMissingReference(*gm, "cameraBlood");
+    co_return;
+  }
+  blood->Fade(true, gm->cameraBloodFadeInTime, false);
+  if (cb::AnimationController* a = CameraBloodAnimator(*gm)) a->SetTrigger("Activate");
+  co_await cb::WaitForSeconds(gm->cameraBloodFadeOutDelay);
+  cb::Ref<GameManagers> hub = gameManagers;
+  if (blood && hub) blood->Fade(false, hub->cameraBloodFadeOutTime, false);
+}
+
+void Character::ShowPopUpText(cb::Color textColor, const std::string& text,
+                              const cb::AssetRef<cb::FontAsset>& textFont) {
+  if (cb::UIText* label = Need(*this, popUpText, "popUpText")) {
+    label->color = textColor;
+    label->SetText(text);
+    label->font = textFont;
+  }
+  if (cb::AnimationController* a = Need(*this, popUpTextAnimator, "popUpTextAnimator"))
+    a->SetTrigger("Activate");
+}
+
+// Frame work ----------------------------------------------------------------------------------
+
+void Character::FollowCirclePointParents() {
+  const cb::Vec3 here = transform().position();
+  for (const cb::Ref<cb::SceneObject>& holder : enemyCirclePointParents)
+    if (holder) holder->transform().SetPosition(here);
+}
+
+void Character::Start() {
+  FollowCirclePointParents();
+  if (originalPosition) originalPosition->transform().SetPosition(transform().position());
+}
+
+void Character::Update() { FollowCirclePointParents(); }
+
+void Character::LateUpdate() {
+  if (!gameManagers || !characterCanvas || !gameManagers->mainCamera) return;
+  // A billboard: the canvas faces the way the camera looks, parallel to the view plane.
+  cb::Transform& canvas = characterCanvas->transform();
+  canvas.LookAt(canvas.position() + gameManagers->mainCamera->transform().forward());
+}
+
+// Contacts ------------------------------------------------------------------------------------
+
+void Character::OnTriggerEnter(cb::Collider& other) {
+  if (!active) return;
+  cb::SceneObject& o = other.sceneObject();
+  if (o.CompareTag("Bullet")) {
+    OnBulletContact(o);
+  } else if (o.CompareTag("Cage")) {
+    if (!isPlayer()) return;
+    GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+    if (!gm) return;
+    OpenCage(o);
+    ShowPopUpText(gm->cageTextColor, "+1", gm->cageTextFont);
+    if (SoundManager* sounds = SoundManagerOf(*gm))
+      sounds->PlaySound(this, sounds->openCage, gm->volumeOpenCage);
+  } else if (o.CompareTag("BossDoor")) {
+    if (isPlayer()) OnBossDoorContact(o);
+  }
+}
+
+void Character::OnBulletContact(cb::SceneObject& bullet) {
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  if (!gm) return;
+  const std::string& shooter = bullet.name();
+  cb::SceneObject* projectile = bullet.parent();  // the projectile's root
+
+  if (isPlayer()) {
+    if (shooter == "Enemy")
+      DamagePlayerAllies(gm->enemyCurrentDamage, projectile);
+    else if (shooter == "Boss")
+      DamagePlayerAllies(gm->bossCurrentDamage, projectile);
+    return;
+  }
+
+  if (AITypeOf(*this) == AIType::Ally) {
+    // Allies take no damage from projectiles; their leader turns to look all around.
+    if (Character* player = PlayerCharacter(*gm))
+      if (FieldOfView* view = Need(*player, player->fieldOfView, "fieldOfView"))
+        view->viewAngle = 360;
+    return;
+  }
+  if (shooter == "Player") {
+    if (FieldOfView* view = Need(*this, fieldOfView, "fieldOfView")) view->viewAngle = 360;
+    float damage = gm->playerCurrentDamage;
+    cb::Color color = gm->damageTextNonCriticalColor;
+    if (scene().random().Range(0, gm->playerRandomCriticalProbability) == 0) {
+      damage += gm->playerCriticalDamage;
+      if (cb::CameraImpulseSource* shake =
+              Need(*gm, gm->cameraImpulseSource, "cameraImpulseSource"))
+        shake->GenerateImpulse(gm->cameraShakeImpulseForce);
+      color = gm->damageTextCriticalColor;
+    }
+    ShowPopUpText(color, "-" + cb::FormatFloat(damage), gm->damageTextFont);
+    UpdateHealth(damage, projectile, false);
+  } else if (shooter == "Ally") {
+    if (FieldOfView* view = Need(*this, fieldOfView, "fieldOfView")) view->viewAngle = 360;
+    UpdateHealth(gm->allyDamage, projectile, false);
+  }
+  // Enemies do not hurt enemies; other names hurt no one.
+}
+
+void Character::OnBossDoorContact(cb::SceneObject& door) {
+  cb::SceneObject* first = door.child(0);
+  cb::AnimationController* doorAnimator =
+      first ? first->GetComponent<cb::AnimationController>() : nullptr;
+  if (!doorAnimator || !doorAnimator->GetBool("Opennable")) return;
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  if (!gm) return;
+  if (SoundManager* sounds = SoundManagerOf(*gm))
+    sounds->PlaySound(this, sounds->bossGateOpen, gm->volumeBossGateOpen);
+  doorAnimator->SetBool("Openned", true);
+  doorAnimator->SetBool("Opennable", false);
+}
+
+void Character::OnCollisionEnter(const cb::Collision& collision) {
+  cb::SceneObject& o = collision.sceneObject();
+  if (!o.CompareTag("Coin") || !isPlayer() || !active) return;
+  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  if (!gm) return;
+  AddCoins(*gm, 1);
+  if (SoundManager* sounds = SoundManagerOf(*gm))
+    sounds->PlaySound(this, sounds->pickUpCoin, gm->volumePickUpCoin);
+  scene().Destroy(&o);
+}
+
+}  // namespace cagebreak

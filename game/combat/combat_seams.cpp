@@ -1,0 +1,111 @@
+#include "game/combat/combat_seams.h"
+
+#include <string_view>
+
+#include "engine/anim/animation_controller.h"
+#include "engine/fx/particle_effect.h"
+#include "engine/nav/nav_agent.h"
+#include "game/combat/character.h"
+#include "game/flow/game_managers.h"
+
+namespace cagebreak {
+
+namespace {
+// The first field named `name` holding a V among the components of `holder`.
+template <class V>
+V* FieldOn(cb::SceneObject& holder, std::string_view name) {
+  for (const auto& c : holder.components())
+    if (!c->destroyed())
+      if (V* v = cb::FieldByName<V>(*c, name)) return v;
+  return nullptr;
+}
+
+template <class V>
+V* AIControllerField(const Character& character, std::string_view name) {
+  cb::SceneObject* holder = character.aiController.get();
+  return holder ? FieldOn<V>(*holder, name) : nullptr;
+}
+}  // namespace
+
+std::optional<AIType> AITypeOf(const Character& character) {
+  if (const AIType* type = AIControllerField<AIType>(character, "aiType")) return *type;
+  return std::nullopt;
+}
+
+Character* CharacterToMeleeDamage(const Character& character) {
+  auto* victim = AIControllerField<cb::Ref<Character>>(character, "characterToMeleeDamage");
+  return victim ? victim->get() : nullptr;
+}
+
+void SetCharacterToMeleeDamage(const Character& character, Character* victim) {
+  if (auto* field = AIControllerField<cb::Ref<Character>>(character, "characterToMeleeDamage"))
+    *field = victim;
+}
+
+void PlayMeleeWeaponTrail(const Character& character) {
+  auto* trail = AIControllerField<cb::Ref<cb::ParticleEffect>>(character, "meleeWeaponTrail");
+  if (trail && *trail) (*trail)->Play();
+}
+
+void StopMeleeWeaponTrail(const Character& character) {
+  auto* trail = AIControllerField<cb::Ref<cb::ParticleEffect>>(character, "meleeWeaponTrail");
+  if (trail && *trail) (*trail)->Stop();
+}
+
+void DisableNavigationAgent(const Character& character) {
+  auto* agent = AIControllerField<cb::Ref<cb::NavAgent>>(character, "navigationAgent");
+  if (agent && *agent) (*agent)->SetEnabled(false);
+}
+
+void ReleaseAllyFollowPoint(const Character& character) {
+  auto* point = AIControllerField<cb::Ref<cb::SceneObject>>(character, "currentAllyFollowPoint");
+  if (!point || !*point) return;
+  // Filled by the AI movement part: GameManagers.FollowPointNotTaken(point, aiController).
+}
+
+Character* PlayerCharacter(const GameManagers& gameManagers) {
+  return gameManagers.player ? gameManagers.player->GetComponent<Character>() : nullptr;
+}
+
+Character* CharacterOfListEntry(const cb::Ref<cb::SceneObject>& entry) {
+  return entry ? entry->GetComponent<Character>() : nullptr;
+}
+
+void AddCoins(const GameManagers& /*gameManagers*/, int /*coins*/) {
+  // Filled by the coin part: gameManagers.currencyManager's CurrencyManager.AddCoins(coins).
+}
+
+void GiveCoinItsHub(cb::SceneObject& coin, GameManagers& gameManagers) {
+  // The coin part's Coin holds the hub in `gameManagers`, like every other component.
+  if (auto* hub = FieldOn<cb::Ref<GameManagers>>(coin, "gameManagers"))
+    *hub = &gameManagers;
+}
+
+void OpenCage(cb::SceneObject& /*cageTrigger*/) {
+  // Filled by the cage part: the Cage component of the volume's object, OpenCage().
+}
+
+void UpdateStatTexts(const GameManagers& /*gameManagers*/) {
+  // Filled by the UI part: gameManagers.uiManager's UIManager.UpdateStatTexts().
+}
+
+void UpdateShopTexts(const GameManagers& /*gameManagers*/) {
+  // Filled by the shop part: BaseShopPanelController.UpdateTexts().
+}
+
+void EndLevelLost(GameManagers& /*gameManagers*/) {
+  // Filled by the level start and end part: gameManagers.EndLevel(Lose, 0).
+}
+
+void CloseFinishLine(GameManagers& /*gameManagers*/) {
+  // Filled by the level controller part: ToggleFinishLine(false) on
+  // gameManagers.levelManager.currentLevelController.
+}
+
+cb::AnimationController* CameraBloodAnimator(const GameManagers& gameManagers) {
+  return gameManagers.cameraBloodAnimator
+             ? gameManagers.cameraBloodAnimator->GetComponent<cb::AnimationController>()
+             : nullptr;
+}
+
+}  // namespace cagebreak

@@ -1,0 +1,39 @@
+#include "game/combat/destroy_after_time.h"
+
+#include "engine/core/scene.h"
+#include "game/combat/bullet.h"
+
+namespace cagebreak {
+
+void DestroyAfterTime::Describe(cb::TypeBuilder<DestroyAfterTime>& t) {
+  t.Field("timer", &DestroyAfterTime::timer);
+  t.Field("timeDeltaTime", &DestroyAfterTime::timeDeltaTime);
+  t.Field("timeToAdd", &DestroyAfterTime::timeToAdd);
+  t.Field("timeToDestroyAfter", &DestroyAfterTime::timeToDestroyAfter);
+  t.Field("sceneObjectToDestroy", &DestroyAfterTime::sceneObjectToDestroy);
+  t.Field("bullet", &DestroyAfterTime::bullet);
+}
+
+void DestroyAfterTime::Start() {
+  if (!sceneObjectToDestroy) sceneObjectToDestroy = &sceneObject();
+  if (timeToAdd == 0) {
+    timeToAdd = scene().time().deltaTime();
+    timeDeltaTime = true;
+  }
+}
+
+void DestroyAfterTime::Update() {
+  if (timeDeltaTime) timeToAdd = scene().time().deltaTime();
+  if (timer < timeToDestroyAfter) {
+    timer += timeToAdd;
+    return;
+  }
+  if (bullet && bullet->isRocket) bullet->DestroySelf();
+  // The rocket's explosion may already have removed it: destroying twice is harmless.
+  if (cb::SceneObject* target = sceneObjectToDestroy.get()) {
+    target->SetActive(false);
+    scene().Destroy(target);
+  }
+}
+
+}  // namespace cagebreak
