@@ -117,7 +117,19 @@ struct CombatScene {
     gm.bossBulletTemplate = Template("templates/combat/boss_bullet.json");
     gm.enemyRocketLauncherBulletTemplate = Template("templates/combat/rocket.json");
     gm.coinParticleTemplate = Template("templates/combat/coin.json");
-    gm.playerCurrentDamage = 10;
+    // Start-up resets every current value to its starting value: both are set.
+    gm.playerDamage = gm.playerCurrentDamage = 10;
+    gm.enemyDamage = gm.enemyCurrentDamage = 6;
+    gm.enemyHealth = gm.enemyCurrentHealth = 20;
+    gm.bossDamage = gm.bossCurrentDamage = 9;
+    gm.bossHealth = gm.bossCurrentHealth = 100;
+    gm.enemyMeleeDamage = gm.enemyMeleeCurrentDamage = 7;
+    gm.enemyMeleeHealth = gm.enemyMeleeCurrentHealth = 20;
+    gm.enemyPeasantDamage = gm.enemyPeasantCurrentDamage = 3;
+    gm.enemyPeasantHealth = gm.enemyPeasantCurrentHealth = 20;
+    gm.enemyRocketLauncherDamage = gm.enemyRocketLauncherCurrentDamage = 12;
+    gm.enemyRocketLauncherHealth = gm.enemyRocketLauncherCurrentHealth = 20;
+    gm.playerHealth = gm.playerCurrentHealth = 50;
     gm.minimumFireBulletShootingDamage = 1000;
     gm.minimumRocketShootingDamage = 1000;
     gm.rocketShootingProbability = 0;
@@ -133,15 +145,7 @@ struct CombatScene {
     gm.enemyRocketLauncherBulletRange = 3;
     gm.enemyRocketExplosionRadius = 2;
     gm.allyDamage = 4;
-    gm.enemyCurrentDamage = 6;
-    gm.bossCurrentDamage = 9;
-    gm.enemyMeleeCurrentDamage = 7;
-    gm.enemyPeasantCurrentDamage = 3;
-    gm.enemyRocketLauncherCurrentDamage = 12;
-    gm.enemyCurrentHealth = 20;
     gm.allyHealth = 30;
-    gm.bossCurrentHealth = 100;
-    gm.playerCurrentHealth = 50;
     gm.aiDeathDelay = 1;
     gm.playerDeathDelay = 1;
     gm.enemyCoinDropAmount = 3;
@@ -236,7 +240,9 @@ struct CombatScene {
   }
 
   Character& Player(cb::Vec3 at = {0, 0, 0}) {
+    playerStart = at;
     player = &MakeFighter("Player", at, true, 8, nullptr);
+    player->health = hub->playerCurrentHealth;
     hub->player = &player->sceneObject();
     return *player;
   }
@@ -272,6 +278,15 @@ struct CombatScene {
     w.AddComponent<cb::BoxCollider>().size = size;
     return w;
   }
+
+  // The first frame: everything starts. The hub's start-up reset puts the player at the
+  // base's spot; the test's layout puts it back.
+  void Begin() {
+    Frames(1);
+    if (player) player->transform().SetPosition(playerStart);
+    scene->Service<cb::PhysicsWorld>().SyncTransforms();
+  }
+  cb::Vec3 playerStart;
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) scene->RunFrame(kFrame);
