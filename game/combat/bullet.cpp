@@ -96,7 +96,9 @@ void Bullet::OnCollisionEnter(const cb::Collision& collision) {
       }
     }
   }
-  DestroySelf();
+  // The hit may have consumed the projectile, and the mover with it: the hub found above
+  // still serves the explosion.
+  Explode(gm);
 }
 
 void Bullet::OnTriggerEnter(cb::Collider& other) {
@@ -114,10 +116,12 @@ void Bullet::DetachExplosion() {
     explosion->sceneObject().SetParent(nullptr, true);
 }
 
-void Bullet::DestroySelf() {
+void Bullet::DestroySelf() { Explode(HubOf(*this)); }
+
+void Bullet::Explode(GameManagers* gm) {
   DetachExplosion();
   if (cb::ParticleEffect* explosion = rocketExplosionParticle.get()) explosion->Play();
-  if (GameManagers* gm = HubOf(*this)) {
+  if (gm) {
     if (cb::CameraImpulseSource* shake = gm->cameraImpulseSource.get())
       shake->GenerateImpulse(gm->cameraShakeImpulseForce);
     else

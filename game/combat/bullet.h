@@ -10,6 +10,7 @@
 
 namespace cagebreak {
 
+class GameManagers;
 class MoveInDirection;
 
 class Bullet : public cb::Component, public cb::ContactReceiver {
@@ -38,6 +39,7 @@ class Bullet : public cb::Component, public cb::ContactReceiver {
 
  private:
   void DetachExplosion();
+  void Explode(GameManagers* gm);
 };
 
 }  // namespace cagebreak

@@ -103,9 +103,7 @@ void CloseFinishLine(GameManagers& /*gameManagers*/) {
 }
 
 cb::AnimationController* CameraBloodAnimator(const GameManagers& gameManagers) {
-  return gameManagers.cameraBloodAnimator
-             ? gameManagers.cameraBloodAnimator->GetComponent<cb::AnimationController>()
-             : nullptr;
+  return gameManagers.cameraBloodAnimator.get();
 }
 
 }  // namespace cagebreak

@@ -64,7 +64,7 @@ void EndLevelLost(GameManagers& gameManagers);
 // LevelController.ToggleFinishLine(false) on the current section, when the boss dies.
 void CloseFinishLine(GameManagers& gameManagers);
 
-// The hub's `cameraBloodAnimator`: the animation controller of the blood overlay.
+// The hub's `cameraBloodAnimator`: the animation controller of the blood overlay, or nullptr.
 cb::AnimationController* CameraBloodAnimator(const GameManagers& gameManagers);
 
 }  // namespace cagebreak
