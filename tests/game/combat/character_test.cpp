@@ -148,6 +148,8 @@ TEST(CharacterCritical, RollWithAFixedSeed) {
     EXPECT_EQ(enemy.popUpText->color, s.hub->damageTextCriticalColor);
     EXPECT_EQ(enemy.health, 85);
     EXPECT_EQ(s.scene->Service<cb::CameraShake>().liveImpulses(), 1u);
+    s.Frames(1);
+    EXPECT_EQ(enemy.popUpTextAnimator->currentStateName(), "Rise") << "the pop-up plays";
   }
 
   CombatScene s(3);

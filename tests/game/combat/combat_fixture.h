@@ -216,18 +216,20 @@ struct CombatScene {
       c.bloodParticle = blood->GetComponent<cb::ParticleEffect>();
     if (cb::SceneObject* death = f.FindChild("DeathParticle"))
       c.deathParticle = death->GetComponent<cb::ParticleEffect>();
-    cb::SceneObject& canvas = scene->CreateObject("Canvas", &f);
-    canvas.AddComponent<cb::UIGroup>();
-    c.characterCanvas = &canvas.AddComponent<UIFadeOut>();
-    c.characterHealthBar = &canvas.AddComponent<cb::UIImage>();
-    c.popUpText = &scene->CreateObject("PopUp", &canvas).AddComponent<cb::UIText>();
-    cb::SceneObject& bar = scene->CreateObject("HealthBar", &canvas);
-    bar.AddComponent<cb::UIGroup>();
-    c.characterHealthBarFadeOut = &bar.AddComponent<UIFadeOut>();
-    cb::SceneObject& badge = scene->CreateObject("AllyAmount", &canvas);
-    badge.AddComponent<cb::UIGroup>().alpha = 0;
-    c.playerAllyAmountFadeOut = &badge.AddComponent<UIFadeOut>();
-    c.playerAllyAmount = &badge.AddComponent<cb::UIText>();
+    // The shipped overhead canvas: health bar, ally count and damage pop-up.
+    cb::SceneObject& canvas = scene->Instantiate(*Template("templates/combat/overhead_canvas.json"), &f);
+    c.characterCanvas = canvas.GetComponent<UIFadeOut>();
+    cb::SceneObject& bar = *canvas.FindChild("HealthBar");
+    c.characterHealthBarFadeOut = bar.GetComponent<UIFadeOut>();
+    c.characterHealthBar = bar.FindChild("Fill")->GetComponent<cb::UIImage>();
+    c.characterHealthBarBackground = bar.FindChild("Background")->GetComponent<cb::UIImage>();
+    cb::SceneObject& badge = *canvas.FindChild("AllyAmount");
+    c.playerAllyAmountFadeOut = badge.GetComponent<UIFadeOut>();
+    c.playerAllyAmount = badge.GetComponent<cb::UIText>();
+    cb::SceneObject& popUp = *canvas.FindChild("PopUp");
+    c.popUpFadeOut = popUp.GetComponent<UIFadeOut>();
+    c.popUpTextAnimator = popUp.GetComponent<cb::AnimationController>();
+    c.popUpText = popUp.FindChild("Text")->GetComponent<cb::UIText>();
     c.bulletSpawnPosition = &scene->CreateObject("Muzzle", &f);
     c.bulletSpawnPosition->transform().SetLocalPosition({0, 1.5f, 0.6f});
     auto& fall = f.AddComponent<RagdollFallSoundPlayer>();
