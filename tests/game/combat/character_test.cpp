@@ -318,3 +318,37 @@ TEST(CharacterFrame, CanvasFacesTheCameraAndCirclePointHoldersFollow) {
 
 }  // namespace
 }  // namespace cagebreak
+
+namespace cagebreak {
+namespace {
+
+// The player opens the boss door once it may be opened; other fighters never do.
+TEST(CharacterEvents, BossDoorOpensForThePlayerWhenOpennable) {
+  testing::CombatScene s;
+  Character& player = s.Player();
+  Character& enemy = s.AI(AIType::Enemy, {5, 0, 0}, "Enemy");
+  cb::SceneObject& door = s.scene->CreateObject("BossDoorTrigger");
+  door.SetTag("BossDoor");
+  auto& volume = door.AddComponent<cb::BoxCollider>();
+  volume.isTrigger = true;
+  cb::SceneObject& gate = s.scene->CreateObject("Gate", &door);
+  auto& animator = gate.AddComponent<cb::AnimationController>();
+  animator.controller = s.assets.Load<cb::AnimationControllerAsset>(
+      std::filesystem::absolute("tests/fixtures/game/boss_door_controller.json").string());
+  s.Begin();
+
+  player.OnTriggerEnter(volume);  // not yet opennable
+  EXPECT_FALSE(animator.GetBool("Openned"));
+  animator.SetBool("Opennable", true);
+  enemy.OnTriggerEnter(volume);
+  EXPECT_FALSE(animator.GetBool("Openned"));
+  player.OnTriggerEnter(volume);
+  EXPECT_TRUE(animator.GetBool("Openned"));
+  EXPECT_FALSE(animator.GetBool("Opennable"));
+  EXPECT_EQ(s.PlayedCount("sounds/boss_gate_open.wav"), 1);
+  player.OnTriggerEnter(volume);  // once only
+  EXPECT_EQ(s.PlayedCount("sounds/boss_gate_open.wav"), 1);
+}
+
+}  // namespace
+}  // namespace cagebreak
