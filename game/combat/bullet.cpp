@@ -8,6 +8,7 @@
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
 #include "game/combat/combat_layers.h"
+#include "game/combat/firing_loops.h"
 #include "game/combat/move_in_direction.h"
 #include "game/flow/game_managers.h"
 

@@ -16,8 +16,6 @@ class MoveInDirection;
 class Bullet : public cb::Component, public cb::ContactReceiver {
   CB_COMPONENT(Bullet, cb::Component)
  public:
-  static constexpr float kAimHeight = 1.5f;  // above the target's position
-
   cb::Ref<MoveInDirection> moveInDirection;  // on the root; its hub gives the tuning values
   bool isRocket = false;
   cb::Ref<cb::SceneObject> transformToLookAt;  // the shooter's target when it fired

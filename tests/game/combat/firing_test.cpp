@@ -284,6 +284,27 @@ TEST_F(Rockets, AnEmptyBlastStillExplodesAndALifetimeEndExplodesHarmlessly) {
   EXPECT_EQ(bystander.health, 20);
 }
 
+// Rockets turn towards their target's aim point for the look-at time, then fly straight on.
+TEST_F(Rockets, HomeForTheirLookAtTimeThenFlyStraight) {
+  s.hub->enemyRocketLookAtTime = 0.5f;
+  s.hub->enemyRocketLookAtSpeed = 4;
+  cb::SceneObject& target = s.scene->CreateObject("Player");
+  target.transform().SetPosition({10, -1.5f, 10});  // aim point at the rocket's height
+  cb::SceneObject& rocket = Fire("EnemyRocketLauncher", {0, 0, 0});
+  rocket.child(0)->GetComponent<Bullet>()->transformToLookAt = &target;
+  auto offAim = [&] {
+    return cb::Angle(rocket.transform().forward(),
+                     target.transform().position() + cb::Vec3{0, 1.5f, 0} - rocket.transform().position());
+  };
+  const float before = offAim();
+  s.Frames(16);
+  EXPECT_LT(offAim(), before * 0.7f);
+  s.Frames(24);  // past the half second
+  const cb::Quat settled = rocket.transform().rotation();
+  s.Frames(5);
+  EXPECT_EQ(rocket.transform().rotation(), settled);
+}
+
 TEST(Lifetime, ZeroRemovesOnTheFirstFrameAndOtherwiseOneFrameAfterTheTimerReachesIt) {
   CombatScene s;
   cb::Ref<cb::SceneObject> now = &s.Projectile("templates/combat/player_bullet.json", "Player");
