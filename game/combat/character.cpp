@@ -16,6 +16,7 @@
 #include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_manager.h"
+#include "game/player/sumo_anim_controller.h"
 #include "game/ui/ui_fade_out.h"
 
 namespace cagebreak {
@@ -83,6 +84,9 @@ cb::AnimationController* Character::animator() const {
     WarnMissingReference(*this, "sumoAnimController");
     return nullptr;
   }
+  if (auto* sumo = sumoAnimController->GetComponent<SumoAnimController>())
+    if (sumo->animator) return sumo->animator.get();
+  // Without its SumoAnimController the holder's own animation controller serves.
   return sumoAnimController->GetComponent<cb::AnimationController>();
 }
 

@@ -39,7 +39,8 @@ class Character : public cb::Component, public cb::ContactReceiver {
   cb::Ref<cb::SceneObject> currentTarget;  // none when nothing is in sight
   cb::Ref<cb::SceneObject> bulletSpawnPosition;  // the muzzle point
   cb::Ref<cb::SceneObject> rocketBulletSpawnPosition;
-  // The object carrying the SumoAnimController; its animator is the AnimationController there.
+  // The object carrying the SumoAnimController, whose animator is the fighter's animation
+  // controller (the player part reads this field by name as an object reference).
   cb::Ref<cb::SceneObject> sumoAnimController;
   cb::Ref<cb::SceneObject> playerController;  // the object carrying it; the player's only
   cb::Ref<cb::SceneObject> aiController;      // the object carrying it; AI fighters only

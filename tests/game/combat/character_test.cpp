@@ -64,13 +64,14 @@ TEST(CharacterDamage, RoutedByProjectileNameAndTargetKind) {
     target.OnTriggerEnter(ShapeOf(*projectile));
 
     EXPECT_EQ(50 - player.health, c.player);
-    if (ally[0]) EXPECT_EQ(30 - ally[0]->health, c.ally1);
-    if (ally[1]) EXPECT_EQ(30 - ally[1]->health, c.ally2);
+    if (ally[0]) { EXPECT_EQ(30 - ally[0]->health, c.ally1); }
+    if (ally[1]) { EXPECT_EQ(30 - ally[1]->health, c.ally2); }
     EXPECT_EQ(20 - enemy.health, c.enemy);
     EXPECT_EQ(!projectile, c.consumed) << "a hit consumes the projectile; others pass through";
-    if (c.target == Hit::FirstAlly)
+    if (c.target == Hit::FirstAlly) {
       EXPECT_EQ(player.fieldOfView->viewAngle, 360) << "an ally under fire makes the player look around";
-    if (c.target == Hit::Enemy && c.enemy > 0) EXPECT_EQ(enemy.fieldOfView->viewAngle, 360);
+    }
+    if (c.target == Hit::Enemy && c.enemy > 0) { EXPECT_EQ(enemy.fieldOfView->viewAngle, 360); }
   }
 }
 
@@ -162,7 +163,7 @@ TEST(CharacterCritical, RollWithAFixedSeed) {
     enemy.health = 1000;
     enemy.OnTriggerEnter(ShapeOf(s.Projectile("templates/combat/player_bullet.json", "Player")));
     const bool hit = enemy.popUpText->text == "-17.5";
-    if (!hit) EXPECT_EQ(enemy.popUpText->text, "-12.5");
+    if (!hit) { EXPECT_EQ(enemy.popUpText->text, "-12.5"); }
     EXPECT_EQ(enemy.popUpText->color, hit ? s.hub->damageTextCriticalColor : s.hub->damageTextNonCriticalColor);
     critical += hit;
   }

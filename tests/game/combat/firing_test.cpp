@@ -161,12 +161,13 @@ TEST(Shooting, ThePlayersProjectileFollowsItsDamage) {
     EXPECT_EQ(shot->GetComponent<DestroyAfterTime>()->timeToDestroyAfter,
               rocket ? s.hub->playerRocketRange : s.hub->playerBulletRange);
     EXPECT_EQ(shot->GetComponent<DestroyAfterTime>()->bullet->transformToLookAt.get(), &target);
-    if (auto* look = shot->child(0)->GetComponent<cb::MeshRenderer>())
+    if (auto* look = shot->child(0)->GetComponent<cb::MeshRenderer>()) {
       EXPECT_EQ(look->material()->color == kPlainPlayerBulletColor, c.grey);
+    }
     // Facing the target's aim point, 1.5 above its position.
     const cb::Vec3 aim = target.transform().position() + cb::Vec3{0, 1.5f, 0} -
                          player.bulletSpawnPosition->transform().position();
-    if (!rocket) EXPECT_NEAR(cb::Angle(shot->transform().forward(), aim), 0, 0.5f);
+    if (!rocket) { EXPECT_NEAR(cb::Angle(shot->transform().forward(), aim), 0, 0.5f); }
   }
 }
 
