@@ -12,6 +12,10 @@
 // routine pass of a later frame, which runs after every component's Update and before
 // LateUpdate; a wait never ends in the frame it began. Deactivating or destroying the owner's
 // scene object ends its routines; so does StopRoutine / StopAllRoutines.
+//
+// Build with clang++ (the presets do): GCC 12 destroys the temporaries of a co_await
+// expression twice, so `co_await WaitUntil([ptr] {...})` with a shared_ptr capture, or
+// `co_await Child(std::string(...))`, would free them early.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

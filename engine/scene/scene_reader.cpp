@@ -188,11 +188,11 @@ SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* paren
   if (!t.is_string()) Fail(At(shownPath, "", "template"), "must be the template's asset path");
   for (auto& [key, value] : j.items()) {
     if (!IsOneOf(key, {"template", "name", "tag", "layer", "active", "id", "position", "rotation",
-                       "scale"})) {
+                       "scale", "components", "children"})) {
       Here(value);
       Fail(At(shownPath, "", key),
-           "a template instance takes only name, tag, layer, active, id and pose keys; "
-           "change components and children in the template file");
+           "a template instance takes name, tag, layer, active, id, pose, components and "
+           "children (overrides); other keys belong in the template file");
     }
   }
   Where where = At(shownPath, "", "template");
@@ -207,8 +207,48 @@ SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* paren
     if (!name->is_string()) Fail(At(shownPath, "", "name"), "must be a string");
     o.SetName(name->get<std::string>());
   }
-  ReadObjectKeys(j, o, (parent ? parentPath + "/" : "") + o.name());
+  const std::string path = (parent ? parentPath + "/" : "") + o.name();
+  ReadObjectKeys(j, o, path);
+  ReadOverrides(j, o, path);
   return o;
+}
+
+// The "components" and "children" of a template instance (or of a child inside one) change
+// what the copy already has: a component of a type the object carries gets the listed fields
+// (its first one of that type), other types are added; a child whose name matches an existing
+// child is changed in place, any other child is added.
+void SceneReader::ReadOverrides(const Json& j, SceneObject& o, const std::string& path) {
+  if (auto comps = j.find("components"); comps != j.end()) {
+    Here(*comps);
+    if (!comps->is_array()) Fail(At(path, "", "components"), "must be a list of components");
+    for (size_t i = 0; i < comps->size(); ++i) ReadComponent((*comps)[i], o, path, i, true);
+  }
+  auto children = j.find("children");
+  if (children == j.end()) return;
+  Here(*children);
+  if (!children->is_array()) Fail(At(path, "", "children"), "must be a list of objects");
+  for (size_t i = 0; i < children->size(); ++i) {
+    const Json& c = (*children)[i];
+    const std::string label = path + "/children[" + std::to_string(i) + "]";
+    SceneObject* existing = nullptr;
+    if (c.is_object() && !c.contains("template"))
+      if (auto name = c.find("name"); name != c.end() && name->is_string())
+        existing = o.FindChild(name->get_ref<const std::string&>());
+    if (!existing) {
+      ReadObject(c, &o, label);
+      continue;
+    }
+    const std::string childPath = path + "/" + existing->name();
+    for (auto& [key, value] : c.items()) {
+      if (!IsOneOf(key, {"name", "tag", "layer", "active", "id", "position", "rotation", "scale",
+                         "components", "children"})) {
+        Here(value);
+        Fail(At(childPath, "", key), "unknown object key");
+      }
+    }
+    ReadObjectKeys(c, *existing, childPath);
+    ReadOverrides(c, *existing, childPath);
+  }
 }
 
 void SceneReader::ReadObjectKeys(const Json& j, SceneObject& o, const std::string& path) {
@@ -255,7 +295,7 @@ void SceneReader::ReadObjectKeys(const Json& j, SceneObject& o, const std::strin
 }
 
 void SceneReader::ReadComponent(const Json& j, SceneObject& o, const std::string& path,
-                                size_t index) {
+                                size_t index, bool overrideExisting) {
   const std::string label = "components[" + std::to_string(index) + "]";
   Here(j);
   if (!j.is_object()) Fail(At(path, "", label), "a component is {\"type\": ..., \"fields\": {...}}");
@@ -281,7 +321,14 @@ void SceneReader::ReadComponent(const Json& j, SceneObject& o, const std::string
   }
   if (!info->isComponent || !info->create)
     Fail(At(path, typeName), "this type cannot be placed in a scene (abstract or not a component)");
-  Component& c = o.AddComponent(*info);
+  Component* existing = nullptr;
+  if (overrideExisting)
+    for (auto& have : o.components())
+      if (&have->type() == info) {
+        existing = have.get();
+        break;
+      }
+  Component& c = existing ? *existing : o.AddComponent(*info);
   if (auto enabled = j.find("enabled"); enabled != j.end()) {
     Here(*enabled);
     if (!enabled->is_boolean()) Fail(At(path, typeName, "enabled"), "must be true or false");

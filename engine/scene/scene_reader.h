@@ -56,7 +56,10 @@ class SceneReader {
   SceneObject& ReadObject(const Json& j, SceneObject* parent, const std::string& parentPath);
   SceneObject& ReadTemplateInstance(const Json& j, SceneObject* parent, const std::string& path);
   void ReadObjectKeys(const Json& j, SceneObject& o, const std::string& path);
-  void ReadComponent(const Json& j, SceneObject& o, const std::string& path, size_t index);
+  void ReadOverrides(const Json& j, SceneObject& o, const std::string& path);
+  // With `overrideExisting`, the object's first component of that type takes the fields.
+  void ReadComponent(const Json& j, SceneObject& o, const std::string& path, size_t index,
+                     bool overrideExisting = false);
   void ApplyFields(const PendingComponent& p);
 
   // Field values, by the declared kind (value_reader.cpp).

@@ -106,3 +106,39 @@ TEST_F(SceneFileTest, TemplateAssetFieldInstantiatesAtRunTime) {
 
 }  // namespace
 }  // namespace cb::test
+
+namespace cb::test {
+namespace {
+
+TEST_F(SceneFileTest, InstanceOverridesChangeComponentsAndChildrenInPlaceOrAddThem) {
+  Load(R"({"objects": [
+    {"name": "Hub", "id": "hub"},
+    {"template": "templates/turret.json", "name": "T",
+     "components": [{"type": "Probe", "fields": {"label": "overridden", "other": "@hub"}},
+                    {"type": "ProbeBoss", "fields": {"rage": 3}}],
+     "children": [{"name": "Barrel", "id": "barrel2", "position": [0, 2, 0],
+                   "components": [{"type": "ProbeTarget", "fields": {"level": 7}}]},
+                  {"name": "Sight"}]},
+    {"name": "Watcher", "components": [{"type": "Probe", "fields": {"other": "@barrel2"}}]}]})");
+  SceneObject& t = *scene.roots()[1];
+  auto* probe = t.GetComponent<Probe>();
+  ASSERT_NE(probe, nullptr);
+  // Listed fields change; the rest keep the template's values, references included.
+  EXPECT_EQ(probe->label, "overridden");
+  EXPECT_EQ(probe->count, 3);
+  EXPECT_EQ(probe->other.get(), scene.roots()[0]);
+  EXPECT_EQ(probe->friends[0].get(), t.child(0));
+  // A type the copy lacks is added; an existing child is changed, a new one appended.
+  EXPECT_EQ(t.GetComponents<Probe>().size(), 1u);
+  ASSERT_NE(t.GetComponent<ProbeBoss>(), nullptr);
+  EXPECT_EQ(t.GetComponent<ProbeBoss>()->rage, 3);
+  ASSERT_EQ(t.childCount(), 2);
+  EXPECT_EQ(t.child(0)->transform().localPosition(), (Vec3{0, 2, 0}));
+  EXPECT_EQ(t.child(0)->GetComponent<ProbeTarget>()->level, 7);
+  EXPECT_EQ(t.child(1)->name(), "Sight");
+  // Ids given inside an instance name its parts for the rest of the file.
+  EXPECT_EQ(scene.roots()[2]->GetComponent<Probe>()->other.get(), t.child(0));
+}
+
+}  // namespace
+}  // namespace cb::test
