@@ -353,3 +353,57 @@ TEST(CharacterEvents, BossDoorOpensForThePlayerWhenOpennable) {
 
 }  // namespace
 }  // namespace cagebreak
+
+namespace cagebreak {
+namespace {
+
+TEST(CharacterEvents, CageVolumeGivesThePlayerAPlusOneAndTheCageSound) {
+  testing::CombatScene s;
+  s.hub->cageTextColor = {0.2f, 0.9f, 0.3f, 1};
+  Character& player = s.Player();
+  Character& enemy = s.AI(AIType::Enemy, {5, 0, 0}, "Enemy");
+  cb::SceneObject& cage = s.scene->CreateObject("CageTrigger");
+  cage.SetTag("Cage");
+  auto& volume = cage.AddComponent<cb::BoxCollider>();
+  volume.isTrigger = true;
+  s.Begin();
+  enemy.OnTriggerEnter(volume);
+  EXPECT_EQ(s.PlayedCount("sounds/open_cage.wav"), 0);
+  player.OnTriggerEnter(volume);
+  EXPECT_EQ(player.popUpText->text, "+1");
+  EXPECT_EQ(player.popUpText->color, s.hub->cageTextColor);
+  EXPECT_EQ(s.PlayedCount("sounds/open_cage.wav"), 1);
+  player.active = false;  // a dead player opens nothing
+  player.OnTriggerEnter(volume);
+  EXPECT_EQ(s.PlayedCount("sounds/open_cage.wav"), 1);
+}
+
+TEST(CharacterEvents, CameraBloodFadesInWaitsAndFadesOut) {
+  testing::CombatScene s;
+  cb::SceneObject& overlay = s.scene->CreateObject("CameraBlood");
+  auto& group = overlay.AddComponent<cb::UIGroup>();
+  group.alpha = 0;
+  s.hub->cameraBlood = &overlay.AddComponent<UIFadeOut>();
+  s.hub->cameraBloodFadeInTime = 8;    // alpha per second
+  s.hub->cameraBloodFadeOutTime = 2;
+  s.hub->cameraBloodFadeOutDelay = 0.5f;
+  Character& player = s.Player();
+  s.Begin();
+  player.StartRoutine(player.ShowCameraBlood());
+  s.Frames(16);  // a quarter second: fully in
+  EXPECT_GE(group.alpha, 1);
+  s.Frames(32 + 40);  // the delay, then most of the way out at 2 per second
+  EXPECT_LT(group.alpha, 0.5f);
+}
+
+TEST(CharacterLook, ApplyMaterialDressesEveryBodyRenderer) {
+  testing::CombatScene s;
+  Character& enemy = s.AI(AIType::Enemy, {0, 0, 0}, "Enemy");
+  auto ally = s.assets.Load<cb::Material>("materials/fighter_ally.json");
+  enemy.ApplyMaterial(ally);
+  ASSERT_FALSE(enemy.meshRenderers.empty());
+  for (const auto& r : enemy.meshRenderers) EXPECT_EQ(r->material(), ally.get());
+}
+
+}  // namespace
+}  // namespace cagebreak
