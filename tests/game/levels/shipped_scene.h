@@ -1,0 +1,26 @@
+#pragma once
+// The shipped scene (assets/scenes/main.json) loaded with every type the game registers, as
+// the cagebreak executable loads it, with a preference store in a fresh folder.
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+#include "engine/store/clock.h"
+#include "engine/store/prefs_store.h"
+
+namespace cagebreak::testing {
+
+struct ShippedScene {
+  ShippedScene();
+  ~ShippedScene();
+
+  std::filesystem::path saveFolder;
+  cb::TypeRegistry registry;
+  std::unique_ptr<cb::AssetLibrary> library;
+  std::unique_ptr<cb::PrefsStore> store;
+  std::unique_ptr<cb::FixedClock> clock;
+  std::unique_ptr<cb::Scene> scene;
+};
+
+}  // namespace cagebreak::testing
