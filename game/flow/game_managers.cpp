@@ -6,6 +6,8 @@
 #include "engine/input/input.h"
 #include "engine/math/number_text.h"
 #include "game/authoring_warning.h"
+#include "game/combat/character.h"
+#include "game/combat/combat_seams.h"
 #include "game/flow/analytics.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/nav_builder.h"
@@ -417,12 +419,13 @@ bool GameManagers::LoadGame(bool setOverrideEnemyLoadKey) {
   return false;  // no save is read yet: start-up takes the reset path
 }
 
-// Calls into later parts ---------------------------------------------------------------------
-// Each of these stands for one call into a component that is not in the game yet; the comment
-// says what fills it. They change nothing until then, so no test can pass through them.
+// Calls into other parts ---------------------------------------------------------------------
+// The player's Character is reached through combat's seams; the others stand for one call
+// into a component that is not in the game yet (the comment says what fills it) and change
+// nothing until then, so no test can pass through them.
 
 // CurrencyManager.AddCoins(coins): adds to the coin count and rewrites the coin texts.
-void GameManagers::PayCoins(int32_t coins) { (void)coins; }
+void GameManagers::PayCoins(int32_t coins) { AddCoins(*this, coins); }
 
 // CurrencyManager.coins = 0, set directly without refreshing any text.
 void GameManagers::ZeroCoinCount() {}
@@ -432,10 +435,19 @@ void GameManagers::ZeroCoinCount() {}
 void GameManagers::DestroyShoulderGuns() {}
 
 // The player's Character.health.
-void GameManagers::SetPlayerHealth(float health) { (void)health; }
+void GameManagers::SetPlayerHealth(float health) {
+  if (Character* c = PlayerCharacter(*this)) c->health = health;
+}
 
 // The player's Character.characterHealthBar fill = health / playerCurrentHealth.
-void GameManagers::RefreshPlayerHealthBar() {}
+void GameManagers::RefreshPlayerHealthBar() {
+  Character* c = PlayerCharacter(*this);
+  if (!c) return;
+  if (cb::UIImage* bar = c->characterHealthBar.get())
+    bar->SetFillAmount(c->health / playerCurrentHealth);
+  else
+    WarnMissingReference(*c, "characterHealthBar");
+}
 
 // UIManager.UpdateStatTexts().
 void GameManagers::UpdateStatTexts() {}

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/template_asset.h"
 #include "game/authoring_warning.h"
+#include "game/combat/combat_layers.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/boss_spawnpoint_parameters.h"
 #include "game/levels/level_manager.h"
@@ -61,9 +62,6 @@ void LevelController::Describe(cb::TypeBuilder<LevelController>& t) {
 }
 
 namespace {
-// Walls and the exit door stop plain bullets and detonate rockets on this layer.
-constexpr int kWallLayer = 9;
-
 // The AI fighters of each holder, in the order they are spawned (the save relies on it only
 // through the holder names, but the fighters' creation order follows this table).
 struct AIHolder {
@@ -351,14 +349,14 @@ void LevelController::ActivateSelf() {
 }
 
 // A boss placed on this section's boss markers that has not died: its record still names it
-// and its character is still in combat.
+// and it has not gone to the dead fighters' layer.
 bool LevelController::BossAlive() const {
   const cb::SceneObject* holder = bossSpawnHolder.get();
   if (!holder) return false;
   for (const cb::SceneObject* marker : holder->children())
     if (const SpawnPosition* record = marker->GetComponent<SpawnPosition>())
       if (const cb::SceneObject* boss = record->aiController.get())
-        if (FighterActive(*boss)) return true;
+        if (FighterAlive(*boss)) return true;
   return false;
 }
 

@@ -2,7 +2,11 @@
 
 #include "engine/app/prefs_service.h"
 #include "engine/core/component.h"
+#include "game/combat/character.h"
+#include "game/combat/combat_layers.h"
+#include "game/combat/combat_seams.h"
 #include "game/flow/game_managers.h"
+#include "game/ui/ui_fade_out.h"
 
 namespace cagebreak {
 
@@ -49,21 +53,46 @@ cb::SceneObject* FighterPart(cb::SceneObject& fighter, std::string_view field) {
 // Filled by the UI manager's part (its win screen objects do not exist yet).
 void ShowWinScreenLoading(GameManagers& gameManagers) { (void)gameManagers; }
 
-// Filled when the Character is in the game. Until then a fighter shows no Character state:
-// it counts as active while it exists.
-void SetFighterActive(cb::SceneObject& fighter, bool active) { (void)fighter, (void)active; }
-bool FighterActive(const cb::SceneObject& fighter) { return !fighter.destroyed(); }
-void ShowFighterBody(cb::SceneObject& fighter, bool shown) { (void)fighter, (void)shown; }
-void SetFighterStopped(cb::SceneObject& fighter, bool stopped) { (void)fighter, (void)stopped; }
-void ApplyFighterMaterial(cb::SceneObject& fighter, const cb::AssetRef<cb::Material>& material) {
-  (void)fighter, (void)material;
-}
-UIFadeOut* FighterCanvas(cb::SceneObject& fighter) {
-  (void)fighter;
-  return nullptr;
+// Character ---------------------------------------------------------------------------------
+
+namespace {
+Character* CharacterOf(const cb::SceneObject& fighter) { return fighter.GetComponent<Character>(); }
+}  // namespace
+
+void SetFighterActive(cb::SceneObject& fighter, bool active) {
+  if (Character* c = CharacterOf(fighter)) c->active = active;
 }
 
-// Filled when the player's Character is in the game.
-void RefreshPlayerOverhead(GameManagers& gameManagers) { (void)gameManagers; }
+// Death moves a fighter to the dead layer for good; `active` is no test, since a fighter that
+// has not started yet (a hidden section's) is not active either.
+bool FighterAlive(const cb::SceneObject& fighter) {
+  return !fighter.destroyed() && fighter.layer() != kDeadFighterLayer;
+}
+
+void ShowFighterBody(cb::SceneObject& fighter, bool shown) {
+  if (Character* c = CharacterOf(fighter))
+    for (const cb::Ref<cb::BodyRenderer>& r : c->meshRenderers)
+      if (cb::BodyRenderer* renderer = r.get()) renderer->SetEnabled(shown);
+}
+
+void SetFighterStopped(cb::SceneObject& fighter, bool stopped) {
+  if (Character* c = CharacterOf(fighter))
+    if (cb::AnimationController* animator = c->animator()) animator->SetBool("Stopped", stopped);
+}
+
+void ApplyFighterMaterial(cb::SceneObject& fighter, const cb::AssetRef<cb::Material>& material) {
+  if (Character* c = CharacterOf(fighter)) c->ApplyMaterial(material);
+}
+
+UIFadeOut* FighterCanvas(cb::SceneObject& fighter) {
+  Character* c = CharacterOf(fighter);
+  return c ? c->characterCanvas.get() : nullptr;
+}
+
+// Player character --------------------------------------------------------------------------
+
+void RefreshPlayerOverhead(GameManagers& gameManagers) {
+  if (Character* player = PlayerCharacter(gameManagers)) player->UpdateDisplayedHealthRelatedInformation();
+}
 
 }  // namespace cagebreak

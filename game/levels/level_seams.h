@@ -1,6 +1,7 @@
 #pragma once
-// Where the levels part calls into components that arrive with later parts of the game: the
-// AI controller, the UI manager and the player's character. Each function names what fills it.
+// Where the levels part reaches the fighters and the components around them: the AI
+// controller and the UI manager (later parts of the game; each function names what fills it)
+// and the fighters' and the player's Character.
 //
 // A fighter is the object carrying its AIController: the AI root's third child, with its
 // Character and navigation agent beside it. Until the AI controller exists, the few of its
@@ -41,9 +42,10 @@ void ShowWinScreenLoading(GameManagers& gameManagers);
 // Character ---------------------------------------------------------------------------------
 // The fighter's Character beside its AI controller: `active` (alive and in combat), the body
 // renderers `meshRenderers` shown or hidden, the animator's bool "Stopped", ApplyMaterial, and
-// its overhead display `characterCanvas`.
+// its overhead display `characterCanvas`. A fighter without a Character skips these.
 void SetFighterActive(cb::SceneObject& fighter, bool active);
-bool FighterActive(const cb::SceneObject& fighter);
+// Not dead: it still exists and has not gone to the dead fighters' layer.
+bool FighterAlive(const cb::SceneObject& fighter);
 void ShowFighterBody(cb::SceneObject& fighter, bool shown);
 void SetFighterStopped(cb::SceneObject& fighter, bool stopped);
 void ApplyFighterMaterial(cb::SceneObject& fighter, const cb::AssetRef<cb::Material>& material);

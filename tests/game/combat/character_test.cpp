@@ -229,8 +229,8 @@ TEST(CharacterDeath, SpawnCoinsOfNothingOrLessSpawnsNothing) {
 TEST(CharacterDeath, PlayerDiesOnceAndKeepsItsBodyInTheScene) {
   CombatScene s;
   Character& player = s.Player();
+  s.Begin();  // the hub's start-up heals the player to full
   player.health = 5;
-  s.Begin();
   player.UpdateHealth(5, nullptr, false);
   EXPECT_FALSE(player.active);
   EXPECT_EQ(player.sceneObject().layer(), 11);

@@ -26,22 +26,31 @@ TEST(SectionDoors, ABossWithParametersSetsTheBossValuesAndKeepsTheExitClosed) {
 }
 
 TEST(SectionDoors, ShowingASectionOpensItsExitUnlessItsBossLives) {
-  // Without a boss holder; with a living boss; with a boss that has died and gone.
+  // Without a boss holder; with a living boss; with a boss that has died (its body still in
+  // the scene on the dead fighters' layer); with a boss that has died and gone.
+  enum class Boss { Alive, Dead, Gone };
   struct Row {
     const char* section;
-    bool killBoss;
+    Boss boss;
     bool closedAfterShowing;
-  } rows[] = {{"section", false, false}, {"boss_section", false, true}, {"boss_section", true, false}};
+  } rows[] = {{"section", Boss::Alive, false},
+              {"boss_section", Boss::Alive, true},
+              {"boss_section", Boss::Dead, false},
+              {"boss_section", Boss::Gone, false}};
   for (const Row& r : rows) {
     LevelScene s({{r.section}});
     s.levels->SpawnLevelByOrder(false);
     s.Frames(1);
     LevelController& section = s.Section(0);
-    if (r.killBoss) s.scene->Destroy(s.Fighters(section.bossSpawnHolder.get()).at(0)->parent());
+    if (r.boss != Boss::Alive) {
+      cb::SceneObject* boss = s.Fighters(section.bossSpawnHolder.get()).at(0);
+      if (r.boss == Boss::Dead) boss->SetLayer(11);
+      else s.scene->Destroy(boss->parent());
+    }
     section.DisableSelf(false);
     EXPECT_FALSE(section.doorBarrier->isTrigger) << r.section << ": hidden, closed";
     section.ActivateSelf();
-    EXPECT_EQ(!section.doorBarrier->isTrigger, r.closedAfterShowing) << r.section << " killBoss " << r.killBoss;
+    EXPECT_EQ(!section.doorBarrier->isTrigger, r.closedAfterShowing) << r.section << " boss " << static_cast<int>(r.boss);
   }
 }
 

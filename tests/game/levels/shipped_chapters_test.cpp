@@ -61,9 +61,8 @@ TEST(ShippedChapters, BothChaptersLayOutWithMeshesHoldersAndABossAtTheEnd) {
     EXPECT_EQ(levels->currentLevelController.get(), levels->spawnedLevels[0].get());
     EXPECT_TRUE(levels->spawnedLevels[0]->doorBarrier->isTrigger) << "level 1 has no boss: its exit is open";
 
-    // The only scene-authoring gap left is the player, which arrives with the player part.
-    for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines())
-      EXPECT_NE(line.find("\"player\""), std::string::npos) << line;
+    // Every reference the hub, the level manager and the sections need is set.
+    for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
   }
 }
 
