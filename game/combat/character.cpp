@@ -12,6 +12,7 @@
 #include "game/authoring_warning.h"
 #include "game/combat/combat_layers.h"
 #include "game/combat/combat_seams.h"
+#include "game/flow/game_events.h"
 #include "game/combat/field_of_view.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
@@ -238,6 +239,9 @@ void Character::SpawnCoins(int coinAmount, cb::Vec3 velocity) {
 
 void Character::BeginDeath() {
   active = false;
+  // The kind as the rest of the game reads it, from the name, before anything renames it.
+  LogFighterDied(scene(), isPlayer() ? std::string_view("Player") : std::string_view(sceneObject().name()),
+                 transform().position());
   for (const cb::Ref<cb::BodyRenderer>& r : meshRenderers)
     if (r) r->SetEnabled(false);
   if (cb::AnimationController* a = animator()) a->SetEnabled(false);
@@ -475,6 +479,7 @@ void Character::OnCollisionEnter(const cb::Collision& collision) {
   AddCoins(*gm, 1);
   if (SoundManager* sounds = SoundManagerOf(*gm))
     sounds->PlaySound(this, sounds->pickUpCoin, gm->volumePickUpCoin);
+  LogCoinCollected(scene(), o.transform().position());
   scene().Destroy(&o);
 }
 

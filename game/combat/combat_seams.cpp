@@ -93,9 +93,7 @@ void UpdateShopTexts(const GameManagers& /*gameManagers*/) {
   // Filled by the shop part: BaseShopPanelController.UpdateTexts().
 }
 
-void EndLevelLost(GameManagers& /*gameManagers*/) {
-  // Filled by the level start and end part: gameManagers.EndLevel(Lose, 0).
-}
+void EndLevelLost(GameManagers& gameManagers) { gameManagers.EndLevel(EndLevelCondition::Lose, 0); }
 
 void CloseFinishLine(GameManagers& /*gameManagers*/) {
   // Filled by the level controller part: ToggleFinishLine(false) on

@@ -40,6 +40,10 @@ class Character;
 class UIFadeOut;
 
 using Template = cb::AssetRef<cb::TemplateAsset>;
+
+// How a level ended, for EndLevel.
+enum class EndLevelCondition : int32_t { Lose = 0, Win = 1 };
+const cb::EnumInfo& EnumInfoOf(EndLevelCondition);
 using MaterialAsset = cb::AssetRef<cb::Material>;
 
 class GameManagers : public cb::Component {
@@ -373,6 +377,19 @@ class GameManagers : public cb::Component {
   cb::Routine ShootObject(cb::Ref<Character> character, float delay, std::string name);
   cb::Routine MeleeAttackObject(cb::Ref<Character> character, float delay, float distance);
 
+  // Level start and end (game/flow/level_start_and_end.cpp).
+  // Puts the player into play: (true, false) the first entry from the start screen, (true,
+  // true) the next level after a win, (false, true) the same level again after a loss.
+  void StartLevel(bool won, bool progressThroughLevel);
+  // Clears gameInProgress, then starts the win or the lose sequence after `delay` seconds.
+  void EndLevel(EndLevelCondition condition, float delay);
+  // Victory poses and confetti at once, the win screen after t seconds.
+  cb::Routine WinRoutine(float t);
+  // The lose screen after t seconds (t = 0: the next frame).
+  cb::Routine LoseRoutine(float t);
+  // The player's health back to its current maximum, the bar full.
+  void HealPlayer();
+
   // Save data. These are filled by the save code; see game_managers.cpp.
   void SaveGame();
   bool LoadGame(bool setOverrideEnemyLoadKey);
@@ -381,6 +398,13 @@ class GameManagers : public cb::Component {
   static constexpr cb::Vec3 kPlayerStartPosition{2.18f, 0.51f, -5.5f};
 
  private:
+  void RevivePlayerCharacter(Character& character);
+  void ReviveAlliesStoppedByWin();
+  // The allies WinRoutine stood still for the victory pose. They are brought back into combat
+  // when the next level starts, as the player is: nothing else would ever make them active
+  // again, and a freed prisoner would stand frozen behind the player for the rest of the chapter.
+  std::vector<cb::Ref<Character>> alliesStoppedByWin_;
+
   void ResetCurrentValues();
   void AccrueGangIncome();
   void ReadTimeScaleKeys();

@@ -1,0 +1,43 @@
+#pragma once
+// A run's log of game events, one JSON object a line (JSON Lines), for bots, soak runs and
+// tests that read what happened without looking inside the game:
+//
+//   {"frame":412,"t":6.4375,"event":"fighter_died","kind":"Enemy","position":[1,0.5,12]}
+//
+// The engine knows no game events: the game names them and their fields. Every line starts
+// with the frame number and the game time (seconds) of the moment it was written. A log that
+// was never opened takes every write and writes nothing, so the game logs unconditionally.
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/service.h"
+#include "engine/math/vector.h"
+
+namespace cb {
+
+struct EventField {
+  std::string_view name;
+  std::variant<long long, double, bool, std::string_view, Vec3> value;
+};
+
+class EventLog final : public SceneService {
+ public:
+  explicit EventLog(Scene& scene);
+  ~EventLog() override;
+
+  // Starts a new file (an existing one is replaced). Throws std::runtime_error naming the
+  // path when it cannot be written.
+  void Open(const std::filesystem::path& path);
+  bool open() const;
+  // One line, flushed at once: a run that stops in a bad frame keeps the events before it.
+  void Write(std::string_view event, std::initializer_list<EventField> fields);
+
+ private:
+  struct File;
+  std::unique_ptr<File> file_;
+};
+
+}  // namespace cb
