@@ -3,18 +3,10 @@
 #include <chrono>
 #include <string>
 
-#include "engine/anim/register.h"
 #include "engine/app/prefs_service.h"
+#include "engine/app/register_engine.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/register.h"
-#include "engine/fx/register.h"
-#include "engine/mesh/register.h"
-#include "engine/nav/register.h"
-#include "engine/physics/register.h"
-#include "engine/render/register.h"
-#include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
-#include "engine/ui/register.h"
 #include "game/register.h"
 
 namespace cagebreak::testing {
@@ -23,22 +15,10 @@ ShippedScene::ShippedScene() {
   saveFolder = std::filesystem::temp_directory_path() /
                ("cagebreak-shipped-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::filesystem::create_directories(saveFolder);
-  cb::RegisterMeshTypes(registry);
-  cb::RegisterPhysicsTypes(registry);
-  cb::RegisterNavTypes(registry);
-  cb::RegisterAnimTypes(registry);
-  cb::RegisterFxTypes(registry);
-  cb::RegisterUITypes(registry);
-  cb::RegisterAudioTypes(registry);
-  cb::RegisterRenderTypes(registry);
+  cb::RegisterEngineTypes(registry);
   RegisterGameTypes(registry);
   library = std::make_unique<cb::AssetLibrary>("assets");
-  cb::RegisterSceneAssets(*library, registry);
-  cb::RegisterMeshAssets(*library);
-  cb::RegisterAnimAssets(*library);
-  cb::RegisterUIAssets(*library);
-  cb::RegisterAudioAssets(*library);
-  cb::RegisterRenderAssets(*library);
+  cb::RegisterEngineAssets(*library, registry);
   RegisterGameAssets(*library, registry);
   store = std::make_unique<cb::PrefsStore>(cb::PrefsStore::Open(saveFolder));
   clock = std::make_unique<cb::FixedClock>(std::chrono::system_clock::time_point{});

@@ -3,6 +3,7 @@
 
 #include "engine/app/prefs_service.h"
 #include "engine/nav/nav_agent.h"
+#include "game/combat/character.h"
 #include "game/levels/spawn_position.h"
 #include "level_fixture.h"
 
@@ -107,6 +108,8 @@ TEST(SpawnState, ARecruitedAllyComesBackRecruitedAtItsSavedPosition) {
   ASSERT_NE(allies[0], nullptr);
   ASSERT_NE(allies[1], nullptr);
   EXPECT_EQ(allies[0]->name(), "Fighter") << "still waiting";
+  EXPECT_FALSE(allies[0]->GetComponent<Character>()->active);
+  EXPECT_TRUE(allies[1]->GetComponent<Character>()->active) << "recruited";
   EXPECT_EQ(allies[0]->transform().position(), cb::Vec3(-2, 0, 28)) << "at its marker";
   EXPECT_EQ(allies[1]->name(), "Ally");
   EXPECT_EQ(allies[1]->transform().position(), cb::Vec3(5, 0, 27));
