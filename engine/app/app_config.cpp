@@ -45,10 +45,10 @@ std::filesystem::path ParsePath(const std::string& option, const std::string& te
 }  // namespace
 
 AppConfig ParseAppConfig(const std::vector<std::string>& args) {
-  static const std::set<std::string, std::less<>> kSwitches = {"--headless", "--help", "-h", "--version"};
+  static const std::set<std::string, std::less<>> kSwitches = {"--headless", "--help", "-h", "--version", "--autoplay"};
   static const std::set<std::string, std::less<>> kValued = {
       "--scene", "--frames", "--seconds", "--seed", "--fixed-dt", "--save-dir", "--input", "--dump-scene",
-      "--screenshot"};
+      "--screenshot", "--events"};
 
   AppConfig config;
   std::set<std::string> seen;
@@ -74,6 +74,7 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
       if (name == "--headless") config.headless = true;
       if (name == "--help") config.help = true;
       if (name == "--version") config.version = true;
+      if (name == "--autoplay") config.autoplay = true;
       continue;
     }
     if (!value) {
@@ -95,7 +96,10 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
     if (name == "--input") config.input = ParsePath(name, *value);
     if (name == "--dump-scene") config.dumpScene = ParsePath(name, *value);
     if (name == "--screenshot") config.screenshot = ParsePath(name, *value);
+    if (name == "--events") config.events = ParsePath(name, *value);
   }
+  if (config.autoplay && config.input)
+    Fail("--autoplay and --input both drive the pointer; give only one");
   if (config.screenshot && config.headless)
     Fail("--screenshot draws the game, which a headless run never does: drop --headless "
          "(SDL_VIDEODRIVER=offscreen draws without a display)");
@@ -127,6 +131,9 @@ Plays Cagebreak. Without --scene the shipped scene (assets/scenes/main.json) is 
   --dump-scene FILE   write the scene tree as JSON when the run ends
   --screenshot FILE   write the last frame drawn as a PNG when the run ends (needs the window;
                       SDL_VIDEODRIVER=offscreen draws without a display)
+  --events FILE       write one JSON line per game event (level started, won, lost, deaths,
+                      coins, screens, chapters) to FILE
+  --autoplay          a bot plays: it taps the screens' buttons and steers the joystick
   --help              show this text
   --version           show the version
 

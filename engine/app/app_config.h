@@ -23,6 +23,10 @@ struct AppConfig {
   std::optional<std::filesystem::path> dumpScene;
   // Windowed runs: the last frame drawn is written here as a PNG when the run ends.
   std::optional<std::filesystem::path> screenshot;
+  // One JSON line per game event (engine/app/event_log.h), written as the run goes.
+  std::optional<std::filesystem::path> events;
+  // The game's bot plays through the pointer (AppHooks::makeAutoplay), in place of a person.
+  bool autoplay = false;
   bool help = false;
   bool version = false;
 };

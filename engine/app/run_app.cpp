@@ -11,6 +11,7 @@
 #include "engine/app/prefs_service.h"
 #include "engine/app/quit_signal.h"
 #include "engine/core/scene.h"
+#include "engine/app/event_log.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/game_view.h"
@@ -101,11 +102,7 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
       return 1;
     }
     windowInput = std::make_unique<SdlInputSource>(view->window());
-    if (script) bothInputs = std::make_unique<ScriptAndWindow>(*script, *windowInput);
   }
-  InputSource* source = bothInputs ? static_cast<InputSource*>(bothInputs.get())
-                        : windowInput ? static_cast<InputSource*>(windowInput.get())
-                        : script ? static_cast<InputSource*>(&*script) : nullptr;
 
   Scene::Options options;
   options.seed = config.seed;
@@ -118,6 +115,30 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   }
   scene.Service<PrefsService>().Attach(*store, *clock);
   if (hooks.prepareScene) hooks.prepareScene(scene, config);
+  if (config.events) {
+    try {
+      scene.Service<EventLog>().Open(*config.events);
+    } catch (const std::exception& e) {
+      report(e.what());
+      return 1;
+    }
+  }
+
+  // The pointer is driven by the script or the bot (the command line allows one of them); a
+  // window still reports its own events, so closing it quits.
+  std::unique_ptr<InputSource> bot;
+  if (config.autoplay) {
+    if (!hooks.makeAutoplay) {
+      report("--autoplay: this program has no bot to play with; run the game executable");
+      return 2;
+    }
+    bot = hooks.makeAutoplay(scene);
+  }
+  InputSource* driver = bot ? bot.get() : script ? static_cast<InputSource*>(&*script) : nullptr;
+  if (driver && windowInput) bothInputs = std::make_unique<ScriptAndWindow>(*driver, *windowInput);
+  InputSource* source = bothInputs    ? static_cast<InputSource*>(bothInputs.get())
+                        : windowInput ? static_cast<InputSource*>(windowInput.get())
+                                      : driver;
 
   const std::string scenePath =
       config.scene ? fs::absolute(*config.scene).lexically_normal().string() : std::string(kShippedScene);

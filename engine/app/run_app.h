@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 
 #include "engine/app/app_config.h"
 #include "engine/store/save_folder.h"
@@ -29,6 +30,7 @@ namespace cb {
 
 class AssetLibrary;
 class Clock;
+class InputSource;
 class Scene;
 class TypeRegistry;
 
@@ -43,6 +45,10 @@ struct AppHooks {
   // the services a run needs are set up before any component is created: a silent sound
   // output for headless runs, later the window.
   std::function<void(Scene&, const AppConfig&)> prepareScene;
+  // --autoplay: the game's bot, an input source that reads the scene as a player sees it and
+  // feeds the pointer. Made once the scene exists, before its file loads. A run asking for
+  // autoplay without this hook is refused.
+  std::function<std::unique_ptr<InputSource>(Scene&)> makeAutoplay;
 };
 
 // Parses argv and runs; returns the exit code.

@@ -103,7 +103,8 @@ TEST_F(AppRun, HelpVersionAndBadCommandLines) {
   EXPECT_EQ(version.out.rfind("cagebreak ", 0), 0u) << version.out;
 
   for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"--headless", "--frobnicate"}, {"--frames", "3", "--seconds", "1"}, {"--seed", "x"}}) {
+       {std::vector<std::string>{"--headless", "--frobnicate"}, {"--frames", "3", "--seconds", "1"}, {"--seed", "x"},
+        {"--autoplay", "--input", "taps.txt"}}) {
     Result r = RunChild(CAGEBREAK_EXE, bad, temp.path());
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_EQ(Lines(r.err), 1) << r.err;
@@ -143,6 +144,27 @@ TEST_F(AppRun, RandomWalkersWithScriptedInputRepeatPerSeed) {
   EXPECT_NE(first.find("\"presses\": 2"), std::string::npos) << first;
   EXPECT_NE(first.find("\"slowMotionKeys\": 1"), std::string::npos) << first;
   EXPECT_NE(first.find("\"steps\": 240"), std::string::npos) << "4 s of run time are 240 frames, slow motion or not";
+}
+
+TEST_F(AppRun, TheBotPlaysTheShippedSceneAndTheEventLogIsWrittenOrItsFolderNamed) {
+  const fs::path log = temp.path() / "events.jsonl";
+  Result r = RunChild(CAGEBREAK_EXE,
+                      {"--headless", "--autoplay", "--events", log.string(), "--frames", "120", "--save-dir", Save()},
+                      temp.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::exists(log)) << "the log is opened before the scene loads";
+
+  const fs::path nowhere = temp.path() / "no-such-folder" / "events.jsonl";
+  Result bad = RunChild(CAGEBREAK_EXE, {"--headless", "--events", nowhere.string(), "--frames", "1", "--save-dir", Save()},
+                        temp.path());
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(Lines(bad.err), 1) << bad.err;
+  EXPECT_NE(bad.err.find(nowhere.string()), std::string::npos) << bad.err;
+
+  Result noBot = RunChild(TEST_GAME_EXE, {"--headless", "--autoplay", "--frames", "1", "--save-dir", Save()}, temp.path());
+  EXPECT_EQ(noBot.exitCode, 2) << "a program without a bot refuses --autoplay";
+  EXPECT_NE(noBot.err.find("--autoplay"), std::string::npos) << noBot.err;
 }
 
 TEST_F(AppRun, ABadSceneFileOrAMissingAssetGivesOneMessageAndExitCodeOne) {

@@ -39,6 +39,11 @@ TEST(AppConfig, GoodCommandLines) {
   EXPECT_DOUBLE_EQ(*ParseAppConfig({"--seconds", "0"}).seconds, 0.0);
   EXPECT_TRUE(ParseAppConfig({"-h"}).help);
   EXPECT_TRUE(ParseAppConfig({"--version"}).version);
+
+  c = ParseAppConfig({"--autoplay", "--events=log.jsonl"});
+  EXPECT_TRUE(c.autoplay);
+  EXPECT_EQ(*c.events, "log.jsonl");
+  EXPECT_FALSE(ParseAppConfig({}).autoplay);
 }
 
 TEST(AppConfig, BadCommandLinesGetOneMessageNamingTheFix) {
@@ -70,6 +75,8 @@ TEST(AppConfig, BadCommandLinesGetOneMessageNamingTheFix) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--seed", "1", "--seed", "2"}, "--seed is given twice; give it once"},
       {{"--headless", "--headless"}, "--headless is given twice"},
+      {{"--autoplay", "--input", "in.txt"}, "--autoplay and --input both drive the pointer; give only one"},
+      {{"--events", ""}, "--events takes a path"},
   };
   for (const Case& c : cases) {
     try {
@@ -86,7 +93,7 @@ TEST(AppConfig, BadCommandLinesGetOneMessageNamingTheFix) {
 TEST(AppConfig, UsageNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--fixed-dt",
-                             "--save-dir", "--input", "--dump-scene", "--help", "--version"})
+                             "--save-dir", "--input", "--dump-scene", "--events", "--autoplay", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,152 @@
+#include "game/player/autoplay_bot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_walk.h"
+
+namespace cagebreak {
+
+namespace {
+// The fighters' kind names the player fights (an object's name tells its kind on screen).
+bool IsEnemyKind(std::string_view name) {
+  return name == "Enemy" || name == "CageGuardian" || name == "EnemyMelee" || name == "EnemyPeasant" ||
+         name == "EnemyRocketLauncher" || name == "Boss";
+}
+
+bool IsLabelToTap(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::string_view word : {"start", "play", "next", "restart", "retry", "continue"})
+    if (text.find(word) != std::string::npos) return true;
+  return false;
+}
+
+const cb::UIButton* ButtonAbove(const cb::SceneObject* o) {
+  for (; o; o = o->parent())
+    if (const cb::UIButton* b = o->GetComponent<cb::UIButton>()) return b;
+  return nullptr;
+}
+
+// Where the thumb rests to steer: the lower middle of the screen, clear of the HUD's top.
+cb::Vec2 ThumbRest(cb::Vec2 screen) { return {screen.x * 0.5f, screen.y * 0.22f}; }
+constexpr float kStickPixels = 70;  // how far from the rest point the thumb pushes
+constexpr double kTapSpacing = 0.6;  // seconds between two taps
+}  // namespace
+
+bool AutoplayBot::FindButtonToTap(cb::Vec2& where) const {
+  // A label is a text shown on a button, or beside it under the same button object.
+  bool found = false;
+  cb::WalkUI(scene_, true, [&](const cb::UIVisit& v) {
+    if (found || v.group.alpha < 0.99f || !v.group.interactable || !v.group.blocksRaycasts) return;
+    const auto* text = dynamic_cast<const cb::UIText*>(&v.graphic);
+    if (!text || !IsLabelToTap(text->text)) return;
+    const cb::UIButton* button = ButtonAbove(&text->sceneObject());
+    if (!button || !button->interactable) return;
+    const cb::Vec2 centre{(v.area.min.x + v.area.max.x) / 2, (v.area.min.y + v.area.max.y) / 2};
+    // Only what a finger would really hit there.
+    const cb::UISystem* ui = scene_.FindService<cb::UISystem>();
+    if (ui && ui->ButtonAt(centre) != button) return;
+    where = centre;
+    found = true;
+  });
+  return found;
+}
+
+bool AutoplayBot::FindGoal(const cb::SceneObject& player, cb::Vec3& goal) const {
+  const cb::Vec3 at = player.transform().position();
+  float best = kChaseRange * kChaseRange;
+  bool found = false;
+  for (cb::SceneObject* o : scene_.objects()) {
+    if (!o->activeInHierarchy() || !IsEnemyKind(o->name())) continue;
+    const cb::Vec3 d = o->transform().position() - at;
+    const float sq = d.x * d.x + d.z * d.z;
+    if (sq < best) best = sq, goal = o->transform().position(), found = true;
+  }
+  if (found) return true;
+  best = std::numeric_limits<float>::infinity();
+  for (cb::SceneObject* o : scene_.FindAllWithTag("WinTrigger")) {
+    if (!o->activeInHierarchy()) continue;
+    const cb::Vec3 d = o->transform().position() - at;
+    const float sq = d.x * d.x + d.z * d.z;
+    if (sq < best) best = sq, goal = o->transform().position(), found = true;
+  }
+  return found;
+}
+
+bool AutoplayBot::ScreenDirection(cb::Vec3 from, cb::Vec3 to, cb::Vec2& direction) const {
+  const cb::Camera* camera = scene_.FindComponent<cb::Camera>();
+  if (!camera) return false;
+  // Up on the stick walks the way the camera looks, right walks to the screen's right, both
+  // flattened onto the ground, as a person reads the view.
+  cb::Vec3 forward = camera->forward(), right = camera->right();
+  forward.y = 0;
+  right.y = 0;
+  const cb::Vec3 step = to - from;
+  cb::Vec2 d{step.x * right.x + step.z * right.z, step.x * forward.x + step.z * forward.z};
+  const float fl = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+  const float rl = std::sqrt(right.x * right.x + right.z * right.z);
+  if (fl < 1e-4f || rl < 1e-4f) return false;
+  d = {d.x / rl, d.y / fl};
+  const float dl = std::sqrt(d.x * d.x + d.y * d.y);
+  if (dl < 0.05f) return false;
+  direction = {d.x / dl, d.y / dl};
+  return true;
+}
+
+void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
+  const cb::Vec2 screen = input.screenSize();
+  if (hand_ == Hand::Tapping) {  // a tap is a press and, one frame later, a release
+    input.Push(cb::InputEvent::Release(handAt_));
+    hand_ = Hand::Up;
+    return;
+  }
+  cb::Vec2 tapAt;
+  if (FindButtonToTap(tapAt)) {
+    if (hand_ == Hand::Steering) {
+      input.Push(cb::InputEvent::Release(handAt_));
+      hand_ = Hand::Up;
+      return;
+    }
+    if (next.seconds < nextTapAllowed_) return;
+    input.Push(cb::InputEvent::Move(tapAt));
+    input.Push(cb::InputEvent::Press(tapAt));
+    handAt_ = tapAt;
+    hand_ = Hand::Tapping;
+    nextTapAllowed_ = next.seconds + kTapSpacing;
+    return;
+  }
+
+  cb::SceneObject* player = scene_.FindWithTag("Player");
+  cb::Vec3 goal;
+  cb::Vec2 direction;
+  const bool steer = player && player->activeInHierarchy() && FindGoal(*player, goal) &&
+                     ScreenDirection(player->transform().position(), goal, direction);
+  if (!steer) {
+    if (hand_ == Hand::Steering) input.Push(cb::InputEvent::Release(handAt_));
+    hand_ = Hand::Up;
+    return;
+  }
+  const cb::Vec2 rest = ThumbRest(screen);
+  if (hand_ == Hand::Up) {
+    // The joystick's ring goes where the finger lands; push it off centre from the next frame.
+    input.Push(cb::InputEvent::Move(rest));
+    input.Push(cb::InputEvent::Press(rest));
+    handAt_ = rest;
+    hand_ = Hand::Steering;
+    return;
+  }
+  handAt_ = {rest.x + direction.x * kStickPixels, rest.y + direction.y * kStickPixels};
+  input.Push(cb::InputEvent::Move(handAt_));
+}
+
+}  // namespace cagebreak

@@ -1,0 +1,44 @@
+#pragma once
+// A bot that plays the game as a person would: it reads only what the screen shows (the
+// buttons and their labels) and where objects stand, and acts only through the pointer, fed
+// into the Input service like a touch screen's. It taps the start, Next and Restart buttons
+// when they show, and otherwise holds the floating joystick down and steers toward the nearest
+// living enemy or, with none near, toward the finish line; the fighter aims and fires on its own.
+//
+// `cagebreak --autoplay` plugs it in as the run's input source.
+#include <string>
+
+#include "engine/input/input_source.h"
+#include "engine/math/vector.h"
+
+namespace cb {
+class Scene;
+class SceneObject;
+}
+
+namespace cagebreak {
+
+class AutoplayBot final : public cb::InputSource {
+ public:
+  explicit AutoplayBot(cb::Scene& scene) : scene_(scene) {}
+  void Feed(cb::Input& input, const cb::FrameStamp& next) override;
+
+  // Enemies closer than this (world units) are chased before the exit.
+  static constexpr float kChaseRange = 30;
+
+ private:
+  enum class Hand { Up, Tapping, Steering };
+  // A shown, clickable button labelled start, next or restart (or play, retry, continue).
+  bool FindButtonToTap(cb::Vec2& where) const;
+  // Where to walk: the nearest enemy in range, else the nearest open finish line; false for none.
+  bool FindGoal(const cb::SceneObject& player, cb::Vec3& goal) const;
+  // The joystick direction that walks the player from `from` toward `to` through the camera.
+  bool ScreenDirection(cb::Vec3 from, cb::Vec3 to, cb::Vec2& direction) const;
+
+  cb::Scene& scene_;
+  Hand hand_ = Hand::Up;
+  cb::Vec2 handAt_;
+  double nextTapAllowed_ = 0;  // run seconds: a tap's effect (a fade, a level start) needs time
+};
+
+}  // namespace cagebreak

@@ -1,0 +1,48 @@
+// The event log: one JSON object a line, frame and time first, fields in the order given.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/app/event_log.h"
+#include "engine/core/scene.h"
+#include "tests/engine/store/temp_folder.h"
+
+namespace cb {
+namespace {
+
+TEST(EventLog, WritesOneLinePerEventWithFrameTimeAndTypedFields) {
+  testing::TempFolder temp;
+  Scene scene;
+  EventLog& log = scene.Service<EventLog>();
+  log.Write("before_open", {{"ignored", true}});  // nothing to write to yet: dropped
+  EXPECT_FALSE(log.open());
+  log.Open(temp.path() / "e.jsonl");
+  scene.RunFrame(0.25f);
+  scene.RunFrame(0.25f);
+  log.Write("fighter_died", {{"kind", std::string_view("Enemy")}, {"position", Vec3{1, 0.5f, -2}}});
+  log.Write("level_started", {{"level", 3LL}, {"fast", false}, {"ratio", 0.5}});
+  std::ifstream in(temp.path() / "e.jsonl");
+  std::string a, b, rest;
+  std::getline(in, a);
+  std::getline(in, b);
+  EXPECT_FALSE(std::getline(in, rest));
+  EXPECT_EQ(a, R"({"frame":2,"t":0.5,"event":"fighter_died","kind":"Enemy","position":[1.0,0.5,-2.0]})");
+  EXPECT_EQ(b, R"({"frame":2,"t":0.5,"event":"level_started","level":3,"fast":false,"ratio":0.5})");
+}
+
+TEST(EventLog, AnUnwritablePathIsNamed) {
+  testing::TempFolder temp;
+  Scene scene;
+  const auto path = temp.path() / "missing" / "e.jsonl";
+  try {
+    scene.Service<EventLog>().Open(path);
+    ADD_FAILURE() << "opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(scene.Service<EventLog>().open());
+}
+
+}  // namespace
+}  // namespace cb

@@ -1,0 +1,123 @@
+// The bot plays through the pointer only: it taps labelled buttons that show and steers the
+// real joystick toward what it should walk to, as seen through the camera.
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_text.h"
+#include "game/player/autoplay_bot.h"
+#include "joystick_fixture.h"
+
+namespace cagebreak {
+namespace {
+
+class TapCounter : public cb::Component {
+  CB_COMPONENT(TapCounter, cb::Component)
+ public:
+  int taps = 0;
+  void Tap() { ++taps; }
+};
+void TapCounter::Describe(cb::TypeBuilder<TapCounter>& t) { t.Operation("Tap", &TapCounter::Tap); }
+
+struct BotScene : testing::JoystickScene {
+  AutoplayBot bot{*scene};
+  TapCounter* counter = nullptr;
+  cb::UIGroup* screenGroup = nullptr;
+
+  BotScene() {
+    scene->Service<cb::UISystem>();
+    hub->player->SetTag("Player");
+    // A camera behind and above the player, looking down at it along +z.
+    cb::SceneObject& cam = scene->CreateObject("Camera");
+    cam.AddComponent<cb::Camera>();
+    cam.transform().SetPosition({0, 12, -10});
+    cam.transform().LookAt({0, 0, 0});
+    counter = &scene->CreateObject("Counter").AddComponent<TapCounter>();
+  }
+
+  // A screen with one button at (270, 600) labelled `label`, clicking the counter.
+  void AddScreen(const std::string& label) {
+    cb::SceneObject& canvas = scene->CreateObject("Screen");
+    canvas.AddComponent<cb::UICanvas>().sortingOrder = 5;
+    screenGroup = &canvas.AddComponent<cb::UIGroup>();
+    cb::SceneObject& b = scene->CreateObject("Button", &canvas);
+    cb::UIRect& rect = b.AddComponent<cb::UIRect>();
+    rect.sizeDelta = {240, 90};
+    rect.SetPosition({270, 600, 0});
+    b.AddComponent<cb::UIImage>();
+    b.AddComponent<cb::UIButton>().onClick.push_back({counter, "Tap", {}});
+    cb::SceneObject& t = scene->CreateObject("Label", &b);
+    t.AddComponent<cb::UIRect>().sizeDelta = {240, 90};
+    t.AddComponent<cb::UIText>().text = label;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      const long long frame = scene->time().frameCount() + 1;
+      bot.Feed(input, {frame, frame * static_cast<double>(testing::kFrame)});
+      Frame();
+    }
+  }
+};
+
+TEST(AutoplayBot, TapsAShownStartButtonOnceAndLeavesOtherButtonsAlone) {
+  for (const char* label : {"START", "Next", "Restart"}) {
+    BotScene s;
+    s.AddScreen(label);
+    s.Frames(4);
+    EXPECT_EQ(s.counter->taps, 1) << label << ": one tap, then it waits to see what happened";
+  }
+  BotScene s;
+  s.AddScreen("Buy 50");
+  s.Frames(20);
+  EXPECT_EQ(s.counter->taps, 0) << "a shop button is not a way on";
+  BotScene hidden;
+  hidden.AddScreen("Start");
+  hidden.screenGroup->alpha = 0;  // faded out
+  hidden.Frames(20);
+  EXPECT_EQ(hidden.counter->taps, 0);
+}
+
+TEST(AutoplayBot, SteersTheJoystickTowardTheNearestEnemyElseTheFinishLine) {
+  struct Case {
+    cb::Vec3 enemy;
+    bool withEnemy;
+    cb::Vec2 expected;  // unit screen direction
+  };
+  const Case cases[] = {
+      {{6, 0, 0}, true, {1, 0}},    // to the right
+      {{0, 0, 6}, true, {0, 1}},    // ahead: up the screen
+      {{-6, 0, 0}, true, {-1, 0}},  // to the left
+      {{}, false, {0, 1}},          // nothing to fight: the finish line ahead
+  };
+  for (const Case& c : cases) {
+    BotScene s;
+    const cb::Vec3 start = GameManagers::kPlayerStartPosition;  // where the hub's start puts it
+    if (c.withEnemy) {
+      s.scene->CreateObject("Enemy").transform().SetPosition(start + c.enemy);
+      s.scene->CreateObject("Enemy").transform().SetPosition(start + c.enemy * 4.0f);  // farther
+    }
+    cb::SceneObject& finish = s.scene->CreateObject("FinishLine");
+    finish.SetTag("WinTrigger");
+    finish.transform().SetPosition(start + cb::Vec3{0, 0, 25});
+    s.Frames(3);
+    const cb::Vec3 d = s.joystick->inputDirection;
+    EXPECT_NEAR(d.x, c.expected.x, 0.05f) << c.enemy.x << "," << c.enemy.z;
+    EXPECT_NEAR(d.y, c.expected.y, 0.05f) << c.enemy.x << "," << c.enemy.z;
+    EXPECT_TRUE(s.input.PointerHeld()) << "the thumb stays on the joystick";
+  }
+}
+
+TEST(AutoplayBot, LiftsTheThumbWhenAButtonShowsUpAndTapsIt) {
+  BotScene s;
+  s.scene->CreateObject("Enemy").transform().SetPosition({5, 0, 0});
+  s.Frames(3);
+  ASSERT_TRUE(s.input.PointerHeld());
+  s.AddScreen("Restart");
+  s.Frames(4);
+  EXPECT_EQ(s.counter->taps, 1);
+}
+
+}  // namespace
+}  // namespace cagebreak
