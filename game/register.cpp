@@ -1,6 +1,8 @@
 #include "game/register.h"
 
 #include "engine/core/reflection.h"
+#include "game/ai/ai_controller.h"
+#include "game/ai/ai_manager.h"
 #include "game/audio/ragdoll_fall_sound_player.h"
 #include "game/audio/sound_manager.h"
 #include "game/combat/bullet.h"
@@ -9,6 +11,7 @@
 #include "game/combat/field_of_view.h"
 #include "game/combat/move_in_direction.h"
 #include "game/flow/game_managers.h"
+#include "game/levels/cage.h"
 #include "game/levels/boss_spawnpoint_parameters.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_manager.h"
@@ -35,12 +38,16 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<SpawnPosition>();
   types.Add<BossSpawnpointParameters>();
   types.Add<RandomAITypeSpawnholder>();
+  types.Add<Cage>();
   // combat
   types.Add<Character>();
   types.Add<Bullet>();
   types.Add<MoveInDirection>();
   types.Add<DestroyAfterTime>();
   types.Add<FieldOfView>();
+  // ai
+  types.Add<AIManager>();
+  types.Add<AIController>();
   // player
   types.Add<PlayerController>();
   types.Add<ControllerManager>();

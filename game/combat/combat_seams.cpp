@@ -5,8 +5,10 @@
 #include "engine/anim/animation_controller.h"
 #include "engine/fx/particle_effect.h"
 #include "engine/nav/nav_agent.h"
+#include "game/ai/ai_controller.h"
 #include "game/combat/character.h"
 #include "game/flow/game_managers.h"
+#include "game/levels/cage.h"
 
 namespace cagebreak {
 
@@ -60,7 +62,14 @@ void DisableNavigationAgent(const Character& character) {
 void ReleaseAllyFollowPoint(const Character& character) {
   auto* point = AIControllerField<cb::Ref<cb::SceneObject>>(character, "currentAllyFollowPoint");
   if (!point || !*point) return;
-  // Filled by the AI movement part: GameManagers.FollowPointNotTaken(point, aiController).
+  AIController* ai = character.aiController->GetComponent<AIController>();
+  if (ai && character.gameManagers) {
+    character.gameManagers->FollowPointNotTaken(ai->currentAllyFollowPoint, ai);
+  } else {
+    // A controller of another type with the same field: free the point the same way.
+    (*point)->SetName("AllyFollowPoint");
+    *point = nullptr;
+  }
 }
 
 Character* PlayerCharacter(const GameManagers& gameManagers) {
@@ -81,8 +90,9 @@ void GiveCoinItsHub(cb::SceneObject& coin, GameManagers& gameManagers) {
     *hub = &gameManagers;
 }
 
-void OpenCage(cb::SceneObject& /*cageTrigger*/) {
-  // Filled by the cage part: the Cage component of the volume's object, OpenCage().
+void OpenCage(cb::SceneObject& cageTrigger) {
+  // The volume sits on the cage's own object or on one of its children.
+  if (Cage* cage = cageTrigger.GetComponentInParent<Cage>()) cage->OpenCage();
 }
 
 void UpdateStatTexts(const GameManagers& /*gameManagers*/) {

@@ -31,8 +31,7 @@ void PlayMeleeWeaponTrail(const Character& character);
 void StopMeleeWeaponTrail(const Character& character);
 // `navigationAgent`: switched off at death.
 void DisableNavigationAgent(const Character& character);
-// `currentAllyFollowPoint` handed back through GameManagers.FollowPointNotTaken (AI movement
-// part); until that exists the point is only looked up.
+// `currentAllyFollowPoint` handed back through GameManagers.FollowPointNotTaken.
 void ReleaseAllyFollowPoint(const Character& character);
 
 // Player controller (the player part) -------------------------------------------------------

@@ -38,6 +38,7 @@ class LevelManager;
 class NavBuilder;
 class Character;
 class UIFadeOut;
+class AIController;
 
 using Template = cb::AssetRef<cb::TemplateAsset>;
 
@@ -389,6 +390,12 @@ class GameManagers : public cb::Component {
   cb::Routine LoseRoutine(float t);
   // The player's health back to its current maximum, the bar full.
   void HealPlayer();
+
+  // Follow-point reservation (game/ai/follow_points.cpp). A point's name is its state:
+  // "AllyFollowPoint" free, "Taken" reserved. Freeing a missing point changes nothing, not
+  // even the controller's reference.
+  void FollowPointNotTaken(const cb::Ref<cb::SceneObject>& point, AIController* controller);
+  cb::Ref<cb::SceneObject> FollowPointTaken(const cb::Ref<cb::SceneObject>& point, AIController* controller);
 
   // Save data. These are filled by the save code; see game_managers.cpp.
   void SaveGame();

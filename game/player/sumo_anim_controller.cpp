@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
 #include "game/authoring_warning.h"
+#include "game/combat/character.h"
 #include "game/player/directional_tracker.h"
 #include "game/player/player_controller.h"
 
@@ -13,7 +14,7 @@ namespace cagebreak {
 namespace {
 
 // The first field named `name` holding a V among the live components of `holder`: how the
-// AI controller's and the character's fields are read until their types land.
+// AI controller's agent is read while `aiController` names an object.
 template <class V>
 V* FieldOn(const cb::SceneObject& holder, std::string_view name) {
   for (const auto& c : holder.components())
@@ -66,11 +67,10 @@ void SumoAnimController::UpdatePlayer() {
   if (!player.character) {
     WarnMissingReference(player, "character");
   } else {
-    auto* target = FieldOn<cb::Ref<cb::SceneObject>>(*player.character, "currentTarget");
-    hasTarget = target && *target;
-    auto* holder = FieldOn<cb::Ref<cb::SceneObject>>(*player.character, "sumoAnimController");
-    if (holder && *holder) {
-      if (SumoAnimController* s = (*holder)->GetComponent<SumoAnimController>()) targetted = s->animator.get();
+    hasTarget = static_cast<bool>(player.character->currentTarget);
+    const cb::Ref<cb::SceneObject>& holder = player.character->sumoAnimController;
+    if (holder) {
+      if (SumoAnimController* s = holder->GetComponent<SumoAnimController>()) targetted = s->animator.get();
     }
     if (!targetted) WarnMissingReference(player, "character.sumoAnimController");
   }

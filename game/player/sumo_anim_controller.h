@@ -4,10 +4,8 @@
 // to its body while it aims ("directionX", "directionY", for strafing). Everything else that
 // animates a fighter reaches the controller through `animator`.
 //
-// Exactly one of `playerController` and `aiController` is set. Until the AI part's
-// AIController lands, `aiController` names the object carrying it, whose `navigationAgent`
-// is read by name; the player's character is reached the same way through the player
-// controller's `character` (its `currentTarget` and `sumoAnimController`).
+// Exactly one of `playerController` and `aiController` is set. `aiController` names the
+// object carrying the AI controller, whose `navigationAgent` is read by name.
 #include "engine/anim/animation_controller.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"

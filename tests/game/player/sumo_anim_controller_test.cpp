@@ -18,6 +18,7 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/scene/register.h"
 #include "game/authoring_warning.h"
+#include "game/combat/character.h"
 #include "game/player/directional_tracker.h"
 #include "game/player/player_controller.h"
 #include "game/player/sumo_anim_controller.h"
@@ -26,19 +27,7 @@
 namespace cagebreak {
 namespace {
 
-// Stand-ins carrying the fields the animation reads by name until the combat and AI parts'
-// types land: the character's target and its animation holder, the AI's agent.
-class CharacterFields : public cb::Component {
-  CB_COMPONENT(CharacterFields, cb::Component)
- public:
-  cb::Ref<cb::SceneObject> currentTarget;
-  cb::Ref<cb::SceneObject> sumoAnimController;
-};
-void CharacterFields::Describe(cb::TypeBuilder<CharacterFields>& t) {
-  t.Field("currentTarget", &CharacterFields::currentTarget);
-  t.Field("sumoAnimController", &CharacterFields::sumoAnimController);
-}
-
+// A stand-in carrying the AI controller's agent, which the animation reads by name.
 class AIFields : public cb::Component {
   CB_COMPONENT(AIFields, cb::Component)
  public:
@@ -81,13 +70,15 @@ TEST(SumoAnimController, PlayerParametersFollowRampTargetAndBodyDirection) {
   FighterScene f;
   cb::SceneObject& fighter = f.Fighter();
   PlayerController& player = fighter.AddComponent<PlayerController>();
-  CharacterFields& character = fighter.AddComponent<CharacterFields>();
+  // The player controller's own per-frame work is not under test here.
+  player.SetEnabled(false);
+  Character& character = fighter.AddComponent<Character>();
   SumoAnimController& anim = fighter.AddComponent<SumoAnimController>();
   cb::AnimationController* animator = fighter.GetComponent<cb::AnimationController>();
   ASSERT_NE(animator, nullptr);
   anim.animator = animator;
   anim.playerController = &player;
-  player.character = &fighter;
+  player.character = &character;
   character.sumoAnimController = &fighter;
 
   cb::SceneObject& follower = f.scene->CreateObject("TrackFallower", &fighter);
@@ -130,11 +121,13 @@ TEST(SumoAnimController, AimingSwitchesTheShippedFighterToStrafing) {
   FighterScene f;
   cb::SceneObject& fighter = f.Fighter();
   PlayerController& player = fighter.AddComponent<PlayerController>();
-  CharacterFields& character = fighter.AddComponent<CharacterFields>();
+  // The player controller's own per-frame work is not under test here.
+  player.SetEnabled(false);
+  Character& character = fighter.AddComponent<Character>();
   SumoAnimController& anim = fighter.AddComponent<SumoAnimController>();
   anim.animator = fighter.GetComponent<cb::AnimationController>();
   anim.playerController = &player;
-  player.character = &fighter;
+  player.character = &character;
   character.sumoAnimController = &fighter;
   cb::SceneObject& enemy = f.scene->CreateObject("Enemy");
 
@@ -190,6 +183,7 @@ TEST(SumoAnimController, PlayerWithoutCharacterWarnsAndKeepsTheRamp) {
   FighterScene f;
   cb::SceneObject& fighter = f.Fighter();
   PlayerController& player = fighter.AddComponent<PlayerController>();
+  player.SetEnabled(false);  // only the animation's own warning is under test
   SumoAnimController& anim = fighter.AddComponent<SumoAnimController>();
   anim.animator = fighter.GetComponent<cb::AnimationController>();
   anim.playerController = &player;

@@ -1,0 +1,44 @@
+#include "game/levels/cage.h"
+
+#include <string>
+
+#include "game/ai/ai_controller.h"
+#include "game/authoring_warning.h"
+#include "game/combat/character.h"
+#include "game/flow/game_managers.h"
+
+namespace cagebreak {
+
+void Cage::Describe(cb::TypeBuilder<Cage>& t) {
+  t.Field("cageAnimator", &Cage::cageAnimator);
+  t.Field("prisonerAnimator", &Cage::prisonerAnimator);
+  t.Field("prisonerAIController", &Cage::prisonerAIController);
+  t.Field("cageOpenTrigger", &Cage::cageOpenTrigger);
+  t.Field("cageCollider", &Cage::cageCollider);
+  t.Field("aiSpawnPosition", &Cage::aiSpawnPosition);
+  t.Operation("OpenCage", &Cage::OpenCage);
+}
+
+void Cage::OpenCage() {
+  if (cageOpenTrigger) cageOpenTrigger->SetEnabled(false);
+  else WarnMissingReference(*this, "cageOpenTrigger");
+  if (prisonerAnimator) prisonerAnimator->SetBool("Stopped", false);
+  if (cageAnimator) cageAnimator->SetBool("Opened", true);
+  if (cageCollider) cageCollider->isTrigger = false;
+  if (!prisonerAIController) {
+    WarnMissingReference(*this, "prisonerAIController");
+    return;
+  }
+  AIController& prisoner = *prisonerAIController;
+  if (aiSpawnPosition) prisoner.transform().SetPosition(aiSpawnPosition->transform().position());
+  if (prisoner.character) prisoner.character->active = true;
+  // No check for an entry already there: an Ally prisoner listed itself at its start.
+  if (prisoner.gameManagers) prisoner.gameManagers->allies.emplace_back(&prisoner.sceneObject());
+  const std::string& name = prisoner.sceneObject().name();
+  if (name == "EnemyDeactivated") prisoner.sceneObject().SetName("Enemy");
+  else if (name == "AllyDeactivated") prisoner.sceneObject().SetName("Ally");
+  else if (name == "CageGuardianDeactivated") prisoner.sceneObject().SetName("CageGuardian");
+  if (prisoner.navigationAgent) prisoner.navigationAgent->SetEnabled(true);
+}
+
+}  // namespace cagebreak
