@@ -102,5 +102,43 @@ TEST(RandomPatrol, APatrolWandersAroundItsStartThenSpotsThePlayerAndAttacks) {
   EXPECT_FLOAT_EQ(patrol.character->health, 20) << "full guardian health as a full enemyCurrentHealth";
 }
 
+// A ring point that goes while a fighter circles is skipped, also when a random jump lands on
+// it; the fighter keeps circling the points that remain.
+TEST(CircleAroundPlayer, AMissingPointIsSkippedAfterARandomJump) {
+  AIScene s;
+  GameManagers& gm = *s.hub;
+  gm.enemyShootDelay = 100;
+  gm.enemyCirclePointsRadius = 1;
+  gm.enemyCircleRandomRange = 0.5f;
+  gm.enemyCirclePointStopDistance = 0.25f;
+  gm.enemyCircleChangePositionProbability = 1;  // every step jumps
+  s.PlayerWithController({0, 0, 0});
+  cb::SceneObject& root = s.scene->CreateObject("PlayerRoot");
+  s.player->sceneObject().SetParent(&root);
+  cb::SceneObject& ring = s.scene->CreateObject("FollowPoints", &root);
+  const cb::Vec3 at[] = {{4, 0, 0}, {0, 0, 4}, {-4, 0, 0}};
+  std::vector<cb::SceneObject*> points;
+  for (cb::Vec3 p : at) {
+    points.push_back(&s.scene->CreateObject("CirclePoint", &ring));
+    points.back()->transform().SetLocalPosition(p);
+  }
+  AIController& enemy = s.Fighter(AIType::Enemy, {0, 0, 8});
+  enemy.transform().SetEulerAngles({0, 180, 0});
+  s.Begin();
+  s.Frames(64);
+  ASSERT_EQ(enemy.character->currentTarget.get(), &s.controller->sceneObject());
+
+  s.scene->Destroy(points[1]);
+  s.Frames(64 * 3);  // any leg towards the lost point has run out
+  for (int frame = 0; frame < 64 * 6; ++frame) {
+    s.Frames(1);
+    if (!enemy.navigationAgent->hasPath()) continue;
+    cb::Vec3 goal = enemy.navigationAgent->destination();
+    EXPECT_GT(cb::Distance(goal, cb::Vec3{0, 0, 4}), 1.0f) << "frame " << frame;
+  }
+  EXPECT_TRUE(enemy.character->active);
+  EXPECT_EQ(enemy.aiType, AIType::Enemy);
+}
+
 }  // namespace
 }  // namespace cagebreak
