@@ -8,6 +8,33 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Writes its object's name and whether it still has a parent when it is destroyed.
+class DestructionProbe : public Component {
+  CB_COMPONENT(DestructionProbe, Component)
+ public:
+  Log* log = nullptr;
+  ~DestructionProbe() override {
+    if (log) log->Add(sceneObject().name() + (sceneObject().parent() ? " under " + sceneObject().parent()->name() : ""));
+  }
+};
+inline void DestructionProbe::Describe(TypeBuilder<DestructionProbe>&) {}
+
+// A child made before its parent and parented later still goes first at scene teardown, so
+// its components can read the parent chain (world pose) from their destructors.
+TEST(Lifecycle, SceneTeardownDestroysChildrenBeforeParentsWhateverTheCreationOrder) {
+  Log log;
+  {
+    Scene scene;
+    SceneObject& child = scene.CreateObject("child");
+    SceneObject& parent = scene.CreateObject("parent");
+    SceneObject& grandchild = scene.CreateObject("grandchild");
+    child.SetParent(&parent);
+    grandchild.SetParent(&child);
+    for (SceneObject* o : {&child, &parent, &grandchild}) o->AddComponent<DestructionProbe>().log = &log;
+  }
+  EXPECT_EQ(log.lines, (Lines{"grandchild under child", "child under parent", "parent"}));
+}
+
 TEST(Lifecycle, FirstFrameOrderIsCreationOrderWithinEachPass) {
   Scene scene;
   Log log;
