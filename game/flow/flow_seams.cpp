@@ -24,10 +24,7 @@ void SwitchScreen(GameManagers& gameManagers, FlowScreen screen) {
 }
 
 void ReleaseFollowPoint(GameManagers& gameManagers, cb::SceneObject* point) {
-  // Filled by the AI movement part with gameManagers.FollowPointNotTaken(point, none); what
-  // that does for a point and no controller is only this rename.
-  (void)gameManagers;
-  if (point && !point->destroyed()) point->SetName("AllyFollowPoint");
+  if (point && !point->destroyed()) gameManagers.FollowPointNotTaken(cb::Ref<cb::SceneObject>(point), nullptr);
 }
 
 }  // namespace cagebreak

@@ -198,12 +198,12 @@ void PlayerController::OnTriggerEnter(cb::Collider& other) {
   if (o.CompareTag("WinTrigger") && InCurrentLevel(o) && gm.gameInProgress) {
     if (LevelController* level = CurrentLevelController()) level->DisableSelf(false);
     gm.gameInProgress = false;
-    StartWinRoutine(gm, 1.5f);
+    gm.StartRoutine(gm.WinRoutine(1.5f));
   }
   if (o.CompareTag("BaseDoorOpen")) {
     if (LevelController* level = CurrentLevelController()) level->ToggleBaseDoor(false);
   }
-  if (o.CompareTag("HealPlayer")) HealPlayer(gm);
+  if (o.CompareTag("HealPlayer")) gm.HealPlayer();
   if (o.CompareTag("FreeAlly")) FreeAlly(o);
 }
 
@@ -234,14 +234,14 @@ void PlayerController::OnTriggerStay(cb::Collider& other) {
   if (o.tag() == "BaseShop" && playing) {
     cb::UIGroup* panel = BaseShopPanel(gm);
     if (!(panel && panel->blocksRaycasts)) {
-      HealPlayer(gm);
+      gm.HealPlayer();
       SwitchScreen(gm, ShopScreen::Shop, true);
     }
   }
   if (o.tag() == "GangShop" && playing) {
     cb::UIGroup* panel = GangShopPanel(gm);
     if (!(panel && panel->blocksRaycasts)) {
-      HealPlayer(gm);
+      gm.HealPlayer();
       SwitchScreen(gm, ShopScreen::GangShop, true);
     }
   }

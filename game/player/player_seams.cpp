@@ -1,22 +1,16 @@
 #include "game/player/player_seams.h"
 
+#include "game/flow/game_events.h"
 #include "game/flow/game_managers.h"
 
 namespace cagebreak {
 
-void HealPlayer(GameManagers& gameManagers) {
-  // Filled by the level start and end part: gameManagers.HealPlayer().
-  (void)gameManagers;
-}
-
-void StartWinRoutine(GameManagers& gameManagers, float delay) {
-  // Filled by the level start and end part: gameManagers.StartRoutine(gameManagers.WinRoutine(delay)).
-  (void)gameManagers, (void)delay;
-}
-
 void SwitchScreen(GameManagers& gameManagers, ShopScreen screen, bool shopToggle) {
-  // Filled by the screens part: the UIManager on gameManagers.uiManager, SwitchScreen(screen, shopToggle).
-  (void)gameManagers, (void)screen, (void)shopToggle;
+  // Filled by the screens part: the UIManager on gameManagers.uiManager, SwitchScreen(screen,
+  // shopToggle). The event moves into SwitchScreen with it, so every switch is logged once.
+  (void)shopToggle;
+  const char* name = screen == ShopScreen::Shop ? "Shop" : screen == ShopScreen::GangShop ? "GangShop" : "Hud";
+  LogScreenSwitched(gameManagers.scene(), name);
 }
 
 cb::UIGroup* BaseShopPanel(GameManagers& gameManagers) {
