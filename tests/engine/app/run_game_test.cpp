@@ -17,6 +17,8 @@
 #include "engine/input/input.h"
 #include "engine/store/clock.h"
 #include "engine/store/prefs_store.h"
+#include "engine/app/event_log.h"
+#include "engine/input/input_source.h"
 #include "tests/engine/store/temp_folder.h"
 
 namespace cb {
@@ -55,8 +57,9 @@ struct RunGameFixture : ::testing::Test {
     c.saveDir = temp.path() / "saves";
     return c;
   }
-  int Run(const AppConfig& config) {
+  int Run(const AppConfig& config, std::function<std::unique_ptr<InputSource>(Scene&)> autoplay = {}) {
     AppHooks hooks;
+    hooks.makeAutoplay = std::move(autoplay);
     hooks.registerTypes = [](TypeRegistry& r) { r.Add<QuitSaver>(); };
     // Stands for the services a run sets up before loading (a window sets its screen size).
     hooks.prepareScene = [](Scene& scene, const AppConfig& c) {
@@ -130,6 +133,40 @@ TEST_F(RunGameFixture, AnUnwritableDumpIsReportedAfterTheSave) {
   EXPECT_EQ(Run(config), 1);
   EXPECT_NE(errors.str().find((temp.path() / "no-folder" / "dump.json").string()), std::string::npos) << errors.str();
   EXPECT_EQ(PrefsStore::Open(temp.path() / "saves").GetInt("quitFrame", -1), 5) << "the save is not lost";
+}
+
+// A bot that presses a key every frame, so the scene sees it was fed before each frame.
+class KeyEveryFrame : public InputSource {
+ public:
+  explicit KeyEveryFrame(int& made, int& fed) : fed_(fed) { ++made; }
+  void Feed(Input& input, const FrameStamp&) override {
+    ++fed_;
+    input.Push(InputEvent::KeyDown(Key::E));
+    input.Push(InputEvent::KeyUp(Key::E));
+  }
+
+ private:
+  int& fed_;
+};
+
+TEST_F(RunGameFixture, AutoplayFeedsTheGamesBotBeforeEveryFrameAndTheEventLogIsOpenedFirst) {
+  int made = 0, fed = 0;
+  AppConfig config = Config("tests/fixtures/app/quit_saver.json");
+  config.autoplay = true;
+  config.events = temp.path() / "events.jsonl";
+  auto bot = [&](Scene& scene) -> std::unique_ptr<InputSource> {
+    EXPECT_TRUE(scene.Service<EventLog>().open()) << "the bot may log from its first frame";
+    return std::make_unique<KeyEveryFrame>(made, fed);
+  };
+  ASSERT_EQ(Run(config, bot), 0) << errors.str();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(fed, 5);
+  EXPECT_TRUE(fs::exists(temp.path() / "events.jsonl"));
+
+  config.events.reset();
+  errors.str("");
+  EXPECT_EQ(Run(config), 2) << "no bot to play with";
+  EXPECT_NE(errors.str().find("--autoplay"), std::string::npos) << errors.str();
 }
 
 TEST(AssetRoot, FoundBesideBinAndNamedWhenMissing) {
