@@ -79,6 +79,17 @@ float AIController::MaximumHealthOf(AIType type) const {
 
 // Start-up ---------------------------------------------------------------------------------------
 
+// A fighter cloned into a section can touch the floor or a neighbour in the physics step
+// before its first frame; its character and fall-sound player get the hub now so those
+// contacts find it. Start looks it up again, as every fighter's start-up does.
+void AIController::Created() {
+  cb::SceneObject* hub = scene().FindWithTag("GameManagers");
+  GameManagers* gm = hub ? hub->GetComponent<GameManagers>() : nullptr;
+  if (!gm || !character) return;
+  character->gameManagers = gm;
+  if (character->ragdollFallSoundPlayer) character->ragdollFallSoundPlayer->gameManagers = gm;
+}
+
 void AIController::Start() {
   if (cb::SceneObject* hub = scene().FindWithTag("GameManagers")) gameManagers = hub->GetComponent<GameManagers>();
   if (!gameManagers) {
@@ -153,7 +164,9 @@ void AIController::Update() {
                    scene().time().deltaTime());
     return;
   }
-  SoundManager* sounds = SoundManagerOf(gm);
+  // The cry's clip, when the scene has a sound manager; SpotPlayer names a missing one only
+  // when it has something to play.
+  SoundManager* sounds = gm.soundManager ? gm.soundManager->GetComponent<SoundManager>() : nullptr;
   SpotPlayer(Read(gm, ParametersOf(aiType).spotAngle), sounds ? sounds->enemySpotsPlayer : SoundManager::Clip(),
              gm.volumeEnemySpotsPlayer);
 }

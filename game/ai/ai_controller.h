@@ -43,6 +43,7 @@ class AIController : public cb::Component {
   bool canCirclePlayer = true;
   bool currentlyMarching = false;
 
+  void Created() override;
   void Start() override;
   void Update() override;
 
