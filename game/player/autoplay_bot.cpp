@@ -73,12 +73,20 @@ bool AutoplayBot::FindGoal(const cb::SceneObject& player, cb::Vec3& goal) const 
     if (sq < best) best = sq, goal = o->transform().position(), found = true;
   }
   if (found) return true;
+  // The level runs up the screen, section after section: the finish line to make for is the
+  // nearest one still ahead (the finish lines of sections already won stay behind the player).
+  const cb::Camera* camera = scene_.FindComponent<cb::Camera>();
+  cb::Vec3 ahead = camera ? camera->forward() : cb::Vec3{0, 0, 1};
+  ahead.y = 0;
   best = std::numeric_limits<float>::infinity();
+  bool bestAhead = false;
   for (cb::SceneObject* o : scene_.FindAllWithTag("WinTrigger")) {
     if (!o->activeInHierarchy()) continue;
     const cb::Vec3 d = o->transform().position() - at;
     const float sq = d.x * d.x + d.z * d.z;
-    if (sq < best) best = sq, goal = o->transform().position(), found = true;
+    const bool isAhead = d.x * ahead.x + d.z * ahead.z > 0;
+    if ((isAhead && !bestAhead) || (isAhead == bestAhead && sq < best))
+      best = sq, bestAhead = isAhead, goal = o->transform().position(), found = true;
   }
   return found;
 }

@@ -30,7 +30,7 @@ class AutoplayBot final : public cb::InputSource {
   enum class Hand { Up, Tapping, Steering };
   // A shown, clickable button labelled start, next or restart (or play, retry, continue).
   bool FindButtonToTap(cb::Vec2& where) const;
-  // Where to walk: the nearest enemy in range, else the nearest open finish line; false for none.
+  // Where to walk: the nearest enemy in range, else the nearest finish line ahead; false for none.
   bool FindGoal(const cb::SceneObject& player, cb::Vec3& goal) const;
   // The joystick direction that walks the player from `from` toward `to` through the camera.
   bool ScreenDirection(cb::Vec3 from, cb::Vec3 to, cb::Vec2& direction) const;

@@ -101,6 +101,10 @@ TEST(AutoplayBot, SteersTheJoystickTowardTheNearestEnemyElseTheFinishLine) {
     cb::SceneObject& finish = s.scene->CreateObject("FinishLine");
     finish.SetTag("WinTrigger");
     finish.transform().SetPosition(start + cb::Vec3{0, 0, 25});
+    // The finish line of a section already won, nearer but behind: not the way on.
+    cb::SceneObject& passed = s.scene->CreateObject("FinishLine");
+    passed.SetTag("WinTrigger");
+    passed.transform().SetPosition(start + cb::Vec3{3, 0, -8});
     s.Frames(3);
     const cb::Vec3 d = s.joystick->inputDirection;
     EXPECT_NEAR(d.x, c.expected.x, 0.05f) << c.enemy.x << "," << c.enemy.z;
