@@ -72,7 +72,7 @@ bool AutoplayBot::FindGoal(const cb::SceneObject& player, cb::Vec3& goal) const 
     const float sq = d.x * d.x + d.z * d.z;
     if (sq < best) best = sq, goal = o->transform().position(), found = true;
   }
-  if (found) return true;
+  if (found) return best > kStandOff * kStandOff;
   // The level runs up the screen, section after section: the finish line to make for is the
   // nearest one still ahead (the finish lines of sections already won stay behind the player).
   const cb::Camera* camera = scene_.FindComponent<cb::Camera>();

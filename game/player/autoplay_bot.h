@@ -25,12 +25,16 @@ class AutoplayBot final : public cb::InputSource {
 
   // Enemies closer than this (world units) are chased before the exit.
   static constexpr float kChaseRange = 30;
+  // Within this distance of the nearest enemy the thumb comes off: the fighter aims and fires
+  // on its own, and walking on would only push into the enemy's body.
+  static constexpr float kStandOff = 5;
 
  private:
   enum class Hand { Up, Tapping, Steering };
   // A shown, clickable button labelled start, next or restart (or play, retry, continue).
   bool FindButtonToTap(cb::Vec2& where) const;
-  // Where to walk: the nearest enemy in range, else the nearest finish line ahead; false for none.
+  // Where to walk: the nearest enemy in range, else the nearest finish line ahead; false for
+  // none, and for an enemy already within kStandOff.
   bool FindGoal(const cb::SceneObject& player, cb::Vec3& goal) const;
   // The joystick direction that walks the player from `from` toward `to` through the camera.
   bool ScreenDirection(cb::Vec3 from, cb::Vec3 to, cb::Vec2& direction) const;

@@ -37,7 +37,7 @@ TEST(AutoplayBotPlaying, WalksThePlayerToTheNearestEnemyWithTheJoystick) {
   s.joystick->gameManagers = s.hub;
   s.joystick->SetEnabled(true);
   cb::SceneObject& enemy = s.scene->CreateObject("Enemy");  // what the bot sees: a kind and a place
-  enemy.transform().SetPosition({8, 0, 0});
+  enemy.transform().SetPosition({10, 0, 0});
   s.scene->CreateObject("Enemy").transform().SetPosition({-20, 0, 0});  // farther away
   s.Begin();
   s.hub->gameInProgress = true;

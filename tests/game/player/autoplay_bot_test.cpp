@@ -113,6 +113,19 @@ TEST(AutoplayBot, SteersTheJoystickTowardTheNearestEnemyElseTheFinishLine) {
   }
 }
 
+TEST(AutoplayBot, StandsOffNearAnEnemyAndLetsTheFighterAim) {
+  BotScene s;
+  const cb::Vec3 start = GameManagers::kPlayerStartPosition;
+  cb::SceneObject& enemy = s.scene->CreateObject("EnemyMelee");
+  enemy.transform().SetPosition(start + cb::Vec3{AutoplayBot::kStandOff + 1, 0, 0});
+  s.Frames(3);
+  EXPECT_TRUE(s.input.PointerHeld());
+  enemy.transform().SetPosition(start + cb::Vec3{AutoplayBot::kStandOff - 1, 0, 0});
+  s.Frames(2);
+  EXPECT_FALSE(s.input.PointerHeld()) << "close enough: the thumb comes off";
+  EXPECT_EQ(s.joystick->inputDirection, cb::Vec3{});
+}
+
 TEST(AutoplayBot, LiftsTheThumbWhenAButtonShowsUpAndTapsIt) {
   BotScene s;
   s.scene->CreateObject("Enemy").transform().SetPosition({5, 0, 0});
