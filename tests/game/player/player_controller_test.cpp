@@ -208,5 +208,36 @@ TEST(PlayerController, FreeAllyWakesOnlyAWaitingAllyOfTheCurrentSection) {
   EXPECT_TRUE(ally.weapon->activeSelf());
 }
 
+// The finish line counts only in the current section and only once: play has stopped after it.
+TEST(PlayerController, WinTriggerEndsPlayOnceAndOnlyInTheCurrentSection) {
+  SectionScene t;
+  PlayerController& p = t.s.PlayerWithController({0, 0, 0});
+  auto volumeUnder = [&](cb::SceneObject* top) -> cb::Collider& {
+    cb::SceneObject* o = top;
+    for (const char* name : {"Finish", "FinishHolder", "FinishLine"}) o = &t.s.scene->CreateObject(name, o);
+    cb::SceneObject& volume = t.s.scene->CreateObject("WinTrigger", o);
+    volume.SetTag("WinTrigger");
+    return volume.AddComponent<cb::BoxCollider>();
+  };
+  cb::Collider& here = volumeUnder(&t.section->sceneObject());
+  cb::SceneObject& otherSection = t.s.scene->CreateObject("OtherSection");
+  LevelController& other = otherSection.AddComponent<LevelController>();
+  other.allowedToLoadLevel = false;
+  t.levels->spawnedLevels.push_back(&other);
+  cb::Collider& there = volumeUnder(&otherSection);
+  t.s.Begin();
+  EXPECT_EQ(p.SectionIndexOf(here.sceneObject()), 0);
+  EXPECT_EQ(p.SectionIndexOf(there.sceneObject()), 1);
+
+  p.OnTriggerEnter(there);
+  EXPECT_TRUE(t.s.hub->gameInProgress) << "another section's finish line";
+  p.OnTriggerEnter(here);
+  EXPECT_FALSE(t.s.hub->gameInProgress);
+  t.s.hub->gameInProgress = true;  // as if a new level had started without leaving the volume
+  t.levels->currentLevel = 1;
+  p.OnTriggerEnter(here);
+  EXPECT_TRUE(t.s.hub->gameInProgress) << "no longer the current section";
+}
+
 }  // namespace
 }  // namespace cagebreak
