@@ -159,6 +159,11 @@ TEST(AIController, UpdateAndSetRightHealthRescalesByTheMaximumsOfBothTypes) {
   ai.aiType = AIType::EnemyMelee;
   ai.UpdateAndSetRightHealth(AIType::EnemyPatrolMelee);
   EXPECT_FLOAT_EQ(ai.character->health, 7);
+  // An old maximum tuned to zero would scale to infinity: the health stays as it is.
+  s.hub->cageGuardianHealth = 0;
+  ai.aiType = AIType::Enemy;
+  ai.UpdateAndSetRightHealth(AIType::EnemyPatrol);
+  EXPECT_FLOAT_EQ(ai.character->health, 7);
 }
 
 }  // namespace
