@@ -10,6 +10,7 @@
 #include "game/combat/destroy_after_time.h"
 #include "game/combat/field_of_view.h"
 #include "game/combat/move_in_direction.h"
+#include "game/editor/curve_controller.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/cage.h"
 #include "game/levels/boss_spawnpoint_parameters.h"
@@ -23,6 +24,8 @@
 #include "game/player/player_controller.h"
 #include "game/player/sumo_anim_controller.h"
 #include "game/player/track_fallower.h"
+#include "game/ui/camera_blood.h"
+#include "game/ui/fps_counter.h"
 #include "game/ui/ui_fade_out.h"
 
 namespace cagebreak {
@@ -56,9 +59,13 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<SumoAnimController>();
   // ui
   types.Add<UIFadeOut>();
+  types.Add<FPSCounter>();
+  types.Add<CameraBlood>();
   // audio
   types.Add<SoundManager>();
   types.Add<RagdollFallSoundPlayer>();
+  // editor
+  types.Add<CurveController>();
 }
 
 void RegisterGameAssets(cb::AssetLibrary& assets, const cb::TypeRegistry& types) {
