@@ -7,6 +7,8 @@
 #include "game/audio/sound_manager.h"
 #include "game/combat/bullet.h"
 #include "game/combat/character.h"
+#include "game/combat/coin.h"
+#include "game/combat/currency_manager.h"
 #include "game/combat/destroy_after_time.h"
 #include "game/combat/field_of_view.h"
 #include "game/combat/move_in_direction.h"
@@ -26,7 +28,11 @@
 #include "game/player/track_fallower.h"
 #include "game/ui/camera_blood.h"
 #include "game/ui/fps_counter.h"
+#include "game/ui/lose_screen_controller.h"
+#include "game/ui/start_screen_controller.h"
 #include "game/ui/ui_fade_out.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/win_screen_controller.h"
 
 namespace cagebreak {
 
@@ -48,6 +54,8 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<MoveInDirection>();
   types.Add<DestroyAfterTime>();
   types.Add<FieldOfView>();
+  types.Add<Coin>();
+  types.Add<CurrencyManager>();
   // ai
   types.Add<AIManager>();
   types.Add<AIController>();
@@ -61,6 +69,10 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<UIFadeOut>();
   types.Add<FPSCounter>();
   types.Add<CameraBlood>();
+  types.Add<UIManager>();
+  types.Add<StartScreenController>();
+  types.Add<WinScreenController>();
+  types.Add<LoseScreenController>();
   // audio
   types.Add<SoundManager>();
   types.Add<RagdollFallSoundPlayer>();

@@ -6,9 +6,14 @@
 #include "engine/fx/particle_effect.h"
 #include "engine/nav/nav_agent.h"
 #include "game/ai/ai_controller.h"
+#include "game/authoring_warning.h"
 #include "game/combat/character.h"
+#include "game/combat/coin.h"
+#include "game/combat/currency_manager.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/cage.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_seams.h"
 
 namespace cagebreak {
 
@@ -80,14 +85,16 @@ Character* CharacterOfListEntry(const cb::Ref<cb::SceneObject>& entry) {
   return entry ? entry->GetComponent<Character>() : nullptr;
 }
 
-void AddCoins(const GameManagers& /*gameManagers*/, int /*coins*/) {
-  // Filled by the coin part: gameManagers.currencyManager's CurrencyManager.AddCoins(coins).
+void AddCoins(const GameManagers& gameManagers, int coins) {
+  if (CurrencyManager* currency = gameManagers.currencyManager.get()) {
+    currency->AddCoins(coins);
+  } else {
+    WarnMissingReference(gameManagers, "currencyManager");
+  }
 }
 
 void GiveCoinItsHub(cb::SceneObject& coin, GameManagers& gameManagers) {
-  // The coin part's Coin holds the hub in `gameManagers`, like every other component.
-  if (auto* hub = FieldOn<cb::Ref<GameManagers>>(coin, "gameManagers"))
-    *hub = &gameManagers;
+  if (Coin* c = coin.GetComponent<Coin>()) c->gameManagers = &gameManagers;
 }
 
 void OpenCage(cb::SceneObject& cageTrigger) {
@@ -95,12 +102,18 @@ void OpenCage(cb::SceneObject& cageTrigger) {
   if (Cage* cage = cageTrigger.GetComponentInParent<Cage>()) cage->OpenCage();
 }
 
-void UpdateStatTexts(const GameManagers& /*gameManagers*/) {
-  // Filled by the UI part: gameManagers.uiManager's UIManager.UpdateStatTexts().
+void UpdateStatTexts(const GameManagers& gameManagers) {
+  if (UIManager* ui = gameManagers.uiManager.get()) {
+    ui->UpdateStatTexts();
+  } else {
+    WarnMissingReference(gameManagers, "uiManager");
+  }
 }
 
-void UpdateShopTexts(const GameManagers& /*gameManagers*/) {
-  // Filled by the shop part: BaseShopPanelController.UpdateTexts().
+void UpdateShopTexts(const GameManagers& gameManagers) {
+  // The base shop panel's UpdateTexts, reached by name until the panel's type lands.
+  if (const UIManager* ui = gameManagers.uiManager.get())
+    if (cb::SceneObject* panel = ui->baseShopPanelController.get()) CallPanelUpdateTexts(*panel);
 }
 
 void EndLevelLost(GameManagers& gameManagers) { gameManagers.EndLevel(EndLevelCondition::Lose, 0); }

@@ -1,7 +1,7 @@
 #pragma once
 // Where combat calls into components that arrive with later parts of the game: the AI
-// controller, the player controller, the coin and its currency manager, the cage, the UI
-// manager and the shop panels, the level end and the finish line. Each function names what
+// controller, the player controller, the cage, the shop panels, the level end and the finish
+// line (and, already typed, the currency and UI managers). Each function names what
 // will fill it. Until the AI controller exists, the few of its fields that combat reads and
 // writes are reached by name through reflection on the object the character's `aiController`
 // names, so a scene (or a test) that carries any component with those fields already works;
@@ -42,7 +42,7 @@ Character* PlayerCharacter(const GameManagers& gameManagers);
 // beside it. Nullptr for an entry whose fighter no longer exists.
 Character* CharacterOfListEntry(const cb::Ref<cb::SceneObject>& entry);
 
-// Coins and currency (the coin part) --------------------------------------------------------
+// Coins and currency -------------------------------------------------------------------------
 // CurrencyManager.AddCoins on the hub's currency manager.
 void AddCoins(const GameManagers& gameManagers, int coins);
 // Hands a dropped coin its hub: the `gameManagers` field of the coin's components.
@@ -52,8 +52,8 @@ void GiveCoinItsHub(cb::SceneObject& coin, GameManagers& gameManagers);
 // Cage.OpenCage on the cage whose opening volume the player entered.
 void OpenCage(cb::SceneObject& cageTrigger);
 
-// UI (the UI part) --------------------------------------------------------------------------
-// UIManager.UpdateStatTexts and BaseShopPanelController.UpdateTexts.
+// UI -----------------------------------------------------------------------------------------
+// UIManager.UpdateStatTexts, and BaseShopPanelController.UpdateTexts (the shop part).
 void UpdateStatTexts(const GameManagers& gameManagers);
 void UpdateShopTexts(const GameManagers& gameManagers);
 

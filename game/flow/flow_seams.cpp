@@ -1,26 +1,23 @@
 #include "game/flow/flow_seams.h"
 
 #include "engine/core/scene_object.h"
-#include "game/flow/game_events.h"
+#include "game/authoring_warning.h"
 #include "game/flow/game_managers.h"
+#include "game/ui/ui_manager.h"
 
 namespace cagebreak {
 
-namespace {
-std::string_view ScreenName(FlowScreen screen) {
-  switch (screen) {
-    case FlowScreen::WinScreen: return "WinScreen";
-    case FlowScreen::LoseScreen: return "LoseScreen";
-    case FlowScreen::Hud: return "Hud";
-  }
-  return "";
-}
-}  // namespace
-
 void SwitchScreen(GameManagers& gameManagers, FlowScreen screen) {
-  // Filled by the UI part: gameManagers.uiManager's UIManager.SwitchScreen(screen, false).
-  // The event moves into SwitchScreen with it, so every switch is logged once.
-  LogScreenSwitched(gameManagers.scene(), ScreenName(screen));
+  UIManager* ui = gameManagers.uiManager.get();
+  if (!ui) {
+    WarnMissingReference(gameManagers, "uiManager");
+    return;
+  }
+  switch (screen) {
+    case FlowScreen::WinScreen: ui->SwitchScreen(Screen::WinScreen, false); break;
+    case FlowScreen::LoseScreen: ui->SwitchScreen(Screen::LoseScreen, false); break;
+    case FlowScreen::Hud: ui->SwitchScreen(Screen::Hud, false); break;
+  }
 }
 
 void ReleaseFollowPoint(GameManagers& gameManagers, cb::SceneObject* point) {

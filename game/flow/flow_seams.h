@@ -1,7 +1,7 @@
 #pragma once
-// Where the level start and end call into components that arrive with later parts of the
-// game: the UI manager's screens and the AI movement part's follow-point reservation. Each
-// function names what fills it.
+// Where the level start and end call into other parts of the game: the UI manager's screens,
+// and the AI movement part's follow-point reservation (which arrives later; the function names
+// what fills it).
 #include <string_view>
 
 namespace cb {

@@ -8,9 +8,11 @@
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
 #include "game/combat/combat_seams.h"
+#include "game/combat/currency_manager.h"
 #include "game/flow/analytics.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/nav_builder.h"
+#include "game/ui/ui_manager.h"
 #include "game/ui/ui_fade_out.h"
 
 namespace cagebreak {
@@ -420,15 +422,27 @@ bool GameManagers::LoadGame(bool setOverrideEnemyLoadKey) {
 }
 
 // Calls into other parts ---------------------------------------------------------------------
-// The player's Character is reached through combat's seams; the others stand for one call
-// into a component that is not in the game yet (the comment says what fills it) and change
-// nothing until then, so no test can pass through them.
+// The player's Character is reached through combat's seams; the calls with empty bodies stand
+// for one call into a component that is not in the game yet (the comment says what fills it)
+// and change nothing until then, so no test can pass through them.
 
-// CurrencyManager.AddCoins(coins): adds to the coin count and rewrites the coin texts.
-void GameManagers::PayCoins(int32_t coins) { AddCoins(*this, coins); }
+// Through AddCoins, so the payout also counts towards this level's coins and the texts follow.
+void GameManagers::PayCoins(int32_t coins) {
+  if (CurrencyManager* currency = currencyManager.get()) {
+    currency->AddCoins(coins);
+  } else {
+    WarnMissingReference(*this, "currencyManager");
+  }
+}
 
-// CurrencyManager.coins = 0, set directly without refreshing any text.
-void GameManagers::ZeroCoinCount() {}
+// Set directly, without refreshing any text: the reset's caller rewrites them all afterwards.
+void GameManagers::ZeroCoinCount() {
+  if (CurrencyManager* currency = currencyManager.get()) {
+    currency->coins = 0;
+  } else {
+    WarnMissingReference(*this, "currencyManager");
+  }
+}
 
 // For every mount of the player's shoulderGunSpawnPoints, in order: a mounted gun's object is
 // deactivated and destroyed, and the mount counts as empty.
@@ -449,7 +463,12 @@ void GameManagers::RefreshPlayerHealthBar() {
     WarnMissingReference(*c, "characterHealthBar");
 }
 
-// UIManager.UpdateStatTexts().
-void GameManagers::UpdateStatTexts() {}
+void GameManagers::UpdateStatTexts() {
+  if (UIManager* ui = uiManager.get()) {
+    ui->UpdateStatTexts();
+  } else {
+    WarnMissingReference(*this, "uiManager");
+  }
+}
 
 }  // namespace cagebreak

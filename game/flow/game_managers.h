@@ -34,11 +34,13 @@
 
 namespace cagebreak {
 
+class CurrencyManager;
 class LevelManager;
 class NavBuilder;
 class Character;
 class UIFadeOut;
 class AIController;
+class UIManager;
 
 using Template = cb::AssetRef<cb::TemplateAsset>;
 
@@ -52,9 +54,9 @@ class GameManagers : public cb::Component {
  public:
   // Scene references and shared assets ----------------------------------------------------
   cb::Ref<NavBuilder> navBuilder;
-  cb::Ref<cb::SceneObject> uiManager;        // carries the UIManager
+  cb::Ref<UIManager> uiManager;
   cb::Ref<LevelManager> levelManager;
-  cb::Ref<cb::SceneObject> currencyManager;  // carries the CurrencyManager
+  cb::Ref<CurrencyManager> currencyManager;
   cb::Ref<cb::SceneObject> soundManager;     // carries the SoundManager
   cb::Ref<cb::SceneObject> aiManager;        // carries the AIManager
   cb::Ref<cb::UIText> levelAmountHUD;        // shows the current level index + 1

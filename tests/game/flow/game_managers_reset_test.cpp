@@ -2,6 +2,9 @@
 // there is no save, and the plain heal that changes nothing else.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/scene.h"
 #include "game/authoring_warning.h"
 #include "game/flow/analytics.h"
@@ -129,9 +132,12 @@ TEST(GameManagersStartUp, AMissingPlayerSkipsItsStepsWithOneWarning) {
   EXPECT_EQ(hub.enemyCurrentHealth, 100) << "the rest of the reset still runs";
   const AuthoringWarnings* warnings = scene.FindService<AuthoringWarnings>();
   ASSERT_NE(warnings, nullptr);
-  ASSERT_EQ(warnings->lines().size(), 1u) << "one warning per object and field, however often";
-  EXPECT_NE(warnings->lines()[0].find("\"GameManagers\""), std::string::npos) << warnings->lines()[0];
-  EXPECT_NE(warnings->lines()[0].find("\"player\""), std::string::npos) << warnings->lines()[0];
+  // This bare hub also lacks its currency and UI managers; count the player's lines only.
+  std::vector<std::string> playerLines;
+  for (const std::string& line : warnings->lines())
+    if (line.find("\"player\"") != std::string::npos) playerLines.push_back(line);
+  ASSERT_EQ(playerLines.size(), 1u) << "one warning per object and field, however often";
+  EXPECT_NE(playerLines[0].find("\"GameManagers\""), std::string::npos) << playerLines[0];
 }
 
 }  // namespace

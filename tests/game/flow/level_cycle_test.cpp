@@ -1,6 +1,6 @@
 // The level cycle through the real level manager and sections: first entry, a loss and a
 // restart, a win and the next level, the chapter's last level, and the event log that records
-// it. The screens are read from the event log until the UI manager is in the game.
+// it. The screens are read from the event log, which the UI manager writes at every switch.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +14,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/combat/character.h"
 #include "game/player/player_controller.h"
+#include "game/ui/ui_manager.h"
 
 namespace cagebreak {
 namespace {
@@ -40,6 +41,10 @@ struct CycleScene : LevelScene {
     hub->playerDeathDelay = 2;
     cb::SceneObject& confettiObject = scene->CreateObject("Confetti");
     hub->confetti = &confettiObject.AddComponent<cb::ParticleEffect>();
+    // A UI manager without screens: its switches are logged, its fades skipped.
+    UIManager& ui = scene->CreateObject("UI").AddComponent<UIManager>();
+    ui.gameManagers = hub;
+    hub->uiManager = &ui;
     hub->UpdateShopAndPlayerValues(true, false, false);  // the fresh game's values
   }
 

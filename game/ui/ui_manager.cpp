@@ -1,0 +1,185 @@
+#include "game/ui/ui_manager.h"
+
+#include "engine/math/number_text.h"
+#include "game/authoring_warning.h"
+#include "game/combat/character.h"
+#include "game/combat/combat_seams.h"
+#include "game/combat/currency_manager.h"
+#include "game/flow/game_events.h"
+#include "game/flow/game_managers.h"
+#include "game/ui/ui_seams.h"
+#include "game/ui/ui_fade_out.h"
+#include "game/ui/win_screen_controller.h"
+
+namespace cagebreak {
+
+void UIManager::Describe(cb::TypeBuilder<UIManager>& t) {
+  t.Field("gameManagers", &UIManager::gameManagers);
+  t.Field("startScreen", &UIManager::startScreen);
+  t.Field("shop", &UIManager::shop);
+  t.Field("gangShop", &UIManager::gangShop);
+  t.Field("startScreenButton", &UIManager::startScreenButton);
+  t.Field("winScreenButton", &UIManager::winScreenButton);
+  t.Field("winScreenLoadingText", &UIManager::winScreenLoadingText);
+  t.Field("startScreenLoadingText", &UIManager::startScreenLoadingText);
+  t.Field("fireRateTexts", &UIManager::fireRateTexts);
+  t.Field("coinsTexts", &UIManager::coinsTexts);
+  t.Field("damageAmountTexts", &UIManager::damageAmountTexts);
+  t.Field("gangAmountTexts", &UIManager::gangAmountTexts);
+  t.Field("fireRateFillBars", &UIManager::fireRateFillBars);
+  t.Field("healthFillBars", &UIManager::healthFillBars);
+  t.Field("damageFillBars", &UIManager::damageFillBars);
+  t.Field("baseShopPanelController", &UIManager::baseShopPanelController);
+  t.Field("gangShopPanelController", &UIManager::gangShopPanelController);
+  t.Field("hud", &UIManager::hud);
+  t.Field("winScreen", &UIManager::winScreen);
+  t.Field("loseScreen", &UIManager::loseScreen);
+  t.Operation("UpdateStatTexts", &UIManager::UpdateStatTexts);
+}
+
+void UIManager::Start() { UpdateStatTexts(); }
+
+// The steps of each row run in the order given; the order matters only in that every fade
+// first stops the one running on its screen.
+void UIManager::SwitchScreen(Screen _screenToSet, bool shopToggle) {
+  if (_screenToSet != Screen::AngleMeter)
+    LogScreenSwitched(scene(), *EnumInfoOf(_screenToSet).NameOf(static_cast<int64_t>(_screenToSet)));
+  switch (_screenToSet) {
+    case Screen::StartScreen:
+      FadeScreen(startScreen, "startScreen", true);
+      FadeScreen(hud, "hud", false);
+      FadeScreen(winScreen, "winScreen", false);
+      FadeScreen(loseScreen, "loseScreen", false);
+      FadeScreen(shop, "shop", false);
+      FadeScreen(gangShop, "gangShop", false);
+      SetObjectActive(startScreenButton, "startScreenButton", true);
+      SetObjectActive(startScreenLoadingText, "startScreenLoadingText", false);
+      break;
+    case Screen::WinScreen:
+      FadeScreen(winScreen, "winScreen", true);
+      FadeScreen(startScreen, "startScreen", false);
+      FadeScreen(hud, "hud", false);
+      FadeScreen(loseScreen, "loseScreen", false);
+      FadeScreen(shop, "shop", false);
+      FadeScreen(gangShop, "gangShop", false);
+      DrawWinScreen();
+      SetObjectActive(winScreenButton, "winScreenButton", true);
+      SetObjectActive(winScreenLoadingText, "winScreenLoadingText", false);
+      break;
+    case Screen::LoseScreen:
+      FadeScreen(loseScreen, "loseScreen", true);
+      FadeScreen(startScreen, "startScreen", false);
+      FadeScreen(hud, "hud", false);
+      FadeScreen(winScreen, "winScreen", false);
+      FadeScreen(shop, "shop", false);
+      FadeScreen(gangShop, "gangShop", false);
+      break;
+    case Screen::AngleMeter:
+      break;
+    case Screen::Shop:
+      FadeScreen(loseScreen, "loseScreen", false);
+      FadeScreen(startScreen, "startScreen", false);
+      FadeScreen(hud, "hud", true);
+      FadeScreen(winScreen, "winScreen", false);
+      FadeScreen(shop, "shop", true);
+      FadeScreen(gangShop, "gangShop", false);
+      UpdateShopPanelTexts(baseShopPanelController, "baseShopPanelController");
+      break;
+    case Screen::GangShop:
+      FadeScreen(loseScreen, "loseScreen", false);
+      FadeScreen(startScreen, "startScreen", false);
+      FadeScreen(hud, "hud", true);
+      FadeScreen(winScreen, "winScreen", false);
+      FadeScreen(shop, "shop", false);
+      FadeScreen(gangShop, "gangShop", true);
+      UpdateShopPanelTexts(gangShopPanelController, "gangShopPanelController");
+      break;
+    case Screen::Hud:
+      FadeScreen(hud, "hud", true);
+      FadeScreen(startScreen, "startScreen", false);
+      FadeScreen(winScreen, "winScreen", false);
+      FadeScreen(loseScreen, "loseScreen", false);
+      FadeScreen(gangShop, "gangShop", false);
+      FadeScreen(shop, "shop", shopToggle);  // the HUD stays in while a shop is open
+      break;
+  }
+}
+
+UIManager::FireRateDisplay UIManager::FireRateOf(const GameManagers& gm) {
+  if (gm.playerCurrentShootDelay == gm.playerShootDelay) return {1, 0.25f};
+  return {cb::RoundToIntHalfEven(1.0f / gm.playerCurrentShootDelay),
+          gm.playerMinimumShootDelay / gm.playerCurrentShootDelay};
+}
+
+void UIManager::UpdateStatTexts() {
+  const GameManagers* gm = gameManagers.get();
+  if (!gm) {
+    WarnMissingReference(*this, "gameManagers");
+    return;
+  }
+  const FireRateDisplay fireRate = FireRateOf(*gm);
+  UpdateTexts(fireRateTexts, cb::FormatInt(fireRate.shotsPerSecond));
+  if (const CurrencyManager* currency = gm->currencyManager.get()) {
+    UpdateTexts(coinsTexts, cb::FormatInt(currency->coins));
+  } else {
+    WarnMissingReference(*gm, "currencyManager");
+  }
+  UpdateTexts(damageAmountTexts, cb::FormatFloat(gm->playerCurrentDamage));
+  UpdateTexts(gangAmountTexts, cb::FormatFloat(gm->currentGangMemberAmount));
+  UpdateImagesFillAmount(fireRateFillBars, fireRate.fill);
+  if (const Character* player = PlayerCharacter(*gm)) {
+    UpdateImagesFillAmount(healthFillBars, player->health / gm->playerCurrentHealth);
+  } else if (!gm->player) {
+    WarnMissingReference(*gm, "player");
+  }
+  UpdateImagesFillAmount(damageFillBars, gm->playerCurrentDamage / 100);
+  UpdateShopPanelTexts(baseShopPanelController, "baseShopPanelController");
+  UpdateShopPanelTexts(gangShopPanelController, "gangShopPanelController");
+}
+
+void UIManager::UpdateTexts(const std::vector<cb::Ref<cb::UIText>>& texts, const std::string& textToSet) {
+  for (const cb::Ref<cb::UIText>& text : texts)
+    if (cb::UIText* t = text.get()) t->SetText(textToSet);
+}
+
+void UIManager::UpdateImagesFillAmount(const std::vector<cb::Ref<cb::UIImage>>& images, float fillAmount) {
+  for (const cb::Ref<cb::UIImage>& image : images)
+    if (cb::UIImage* i = image.get()) i->SetFillAmount(fillAmount);
+}
+
+void UIManager::FadeScreen(const cb::Ref<UIFadeOut>& screen, const char* field, bool in) {
+  if (UIFadeOut* fader = screen.get()) {
+    fader->Fade(in, kScreenFadeSpeed);
+  } else {
+    WarnMissingReference(*this, field);
+  }
+}
+
+void UIManager::SetObjectActive(const cb::Ref<cb::SceneObject>& object, const char* field, bool active) {
+  if (cb::SceneObject* o = object.get()) {
+    o->SetActive(active);
+  } else {
+    WarnMissingReference(*this, field);
+  }
+}
+
+void UIManager::UpdateShopPanelTexts(const cb::Ref<cb::SceneObject>& panel, const char* field) {
+  if (cb::SceneObject* o = panel.get()) {
+    CallPanelUpdateTexts(*o);
+  } else {
+    WarnMissingReference(*this, field);
+  }
+}
+
+// The win screen's object carries its controller beside the fader.
+void UIManager::DrawWinScreen() {
+  UIFadeOut* fader = winScreen.get();
+  if (!fader) return;  // already warned by the fade
+  if (WinScreenController* controller = fader->GetComponent<WinScreenController>()) {
+    controller->DrawWinScreen();
+  } else {
+    WarnMissingReference(*this, "winScreen");
+  }
+}
+
+}  // namespace cagebreak
