@@ -2,11 +2,13 @@
 
 #include "engine/app/prefs_service.h"
 #include "engine/core/component.h"
+#include "game/authoring_warning.h"
 #include "game/combat/character.h"
 #include "game/combat/combat_layers.h"
 #include "game/combat/combat_seams.h"
 #include "game/flow/game_managers.h"
 #include "game/ui/ui_fade_out.h"
+#include "game/ui/ui_manager.h"
 
 namespace cagebreak {
 
@@ -50,8 +52,23 @@ cb::SceneObject* FighterPart(cb::SceneObject& fighter, std::string_view field) {
   return part ? part->get() : nullptr;
 }
 
-// Filled by the UI manager's part (its win screen objects do not exist yet).
-void ShowWinScreenLoading(GameManagers& gameManagers) { (void)gameManagers; }
+void ShowWinScreenLoading(GameManagers& gameManagers) {
+  UIManager* ui = gameManagers.uiManager.get();
+  if (!ui) {
+    WarnMissingReference(gameManagers, "uiManager");
+    return;
+  }
+  if (cb::SceneObject* button = ui->winScreenButton.get()) {
+    button->SetActive(false);
+  } else {
+    WarnMissingReference(*ui, "winScreenButton");
+  }
+  if (cb::SceneObject* loading = ui->winScreenLoadingText.get()) {
+    loading->SetActive(true);
+  } else {
+    WarnMissingReference(*ui, "winScreenLoadingText");
+  }
+}
 
 // Character ---------------------------------------------------------------------------------
 

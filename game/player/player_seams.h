@@ -1,6 +1,5 @@
 #pragma once
-// Where the player controller calls into the UI manager's screens and shop panels, which
-// arrive with the screens part. Each names what fills it.
+// Where the player controller calls into the UI manager's screens and shop panels.
 #include "engine/ui/ui_group.h"
 
 namespace cagebreak {
