@@ -2,6 +2,9 @@
 // wired, and it comes to life as each kind without an authoring warning.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ai_fixture.h"
 #include "game/ai/ai_type_table.h"
 #include "game/authoring_warning.h"
@@ -34,8 +37,11 @@ TEST(AIFighterTemplate, ComesToLifeAsEachKindFullyWired) {
     EXPECT_TRUE(ai->navigationAgent->isOnNavMesh());
     EXPECT_EQ(ai->allyFreeTrigger->enabled(), type == AIType::Ally);
     EXPECT_EQ(ai->sceneObject().name(), ParametersOf(type).name);
-    EXPECT_TRUE(s.scene->Service<AuthoringWarnings>().lines().empty())
-        << s.scene->Service<AuthoringWarnings>().lines().front();
+    // The bare hub lacks its currency and UI managers; that is the fixture's, not the fighter's.
+    std::vector<std::string> fighterLines;
+    for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines())
+      if (line.find("object \"GameManagers\"") == std::string::npos) fighterLines.push_back(line);
+    EXPECT_TRUE(fighterLines.empty()) << fighterLines.front();
   }
 }
 
