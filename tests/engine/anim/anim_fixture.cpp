@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/anim/register.h"
 
@@ -23,8 +24,10 @@ void EventLog::SetLayerWeightOff(int32_t layer) {
 namespace {
 std::filesystem::path FreshFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  // The process id keeps two test runs at once (two presets, two checkouts) apart.
   auto dir = std::filesystem::temp_directory_path() /
-             ("cagebreak_anim_" + std::string(info->test_suite_name()) + "_" + info->name());
+             ("cagebreak_anim_" + std::to_string(::getpid()) + "_" +
+              std::string(info->test_suite_name()) + "_" + info->name());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/core/scene.h"
 #include "engine/mesh/primitives.h"
@@ -219,7 +220,8 @@ TEST_F(UIRenderFixture, TextLeavesGlyphPixelsInsideItsRectangle_Offscreen) {
 TEST_F(RenderFixture, ScreenshotIsAPngOfTheFrame_Offscreen) {
   Box({0, 0, 0}, red);
   Draw();
-  std::string path = (std::filesystem::temp_directory_path() / "cagebreak_screenshot_test.png").string();
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("cagebreak_screenshot_test_" + std::to_string(::getpid()) + ".png")).string();
   view->SaveScreenshot(path);
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
