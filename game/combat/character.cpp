@@ -283,7 +283,7 @@ cb::Routine Character::Die(float delay, cb::Vec3 /*force*/,
     };
     if (type == AIType::Boss) {
       removeFrom(gm->enemies);
-      CloseFinishLine(*gm);
+      OpenFinishLine(*gm);
       if (UIFadeOut* bar = Need(*gm, gm->bossHealthFadeOut, "bossHealthFadeOut"))
         bar->Fade(false, gm->deathCharacterCanvasFadeOutTime, false);
     } else if (type == AIType::Ally) {

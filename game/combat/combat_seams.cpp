@@ -12,6 +12,8 @@
 #include "game/combat/currency_manager.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/cage.h"
+#include "game/levels/level_controller.h"
+#include "game/levels/level_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_seams.h"
 
@@ -118,9 +120,11 @@ void UpdateShopTexts(const GameManagers& gameManagers) {
 
 void EndLevelLost(GameManagers& gameManagers) { gameManagers.EndLevel(EndLevelCondition::Lose, 0); }
 
-void CloseFinishLine(GameManagers& /*gameManagers*/) {
-  // Filled by the level controller part: ToggleFinishLine(false) on
-  // gameManagers.levelManager.currentLevelController.
+void OpenFinishLine(GameManagers& gameManagers) {
+  // The boss is dead: the current section's exit opens (false opens it).
+  LevelManager* levels = gameManagers.levelManager.get();
+  if (!levels) return;
+  if (LevelController* section = levels->currentLevelController.get()) section->ToggleFinishLine(false);
 }
 
 cb::AnimationController* CameraBloodAnimator(const GameManagers& gameManagers) {

@@ -61,7 +61,7 @@ void UpdateShopTexts(const GameManagers& gameManagers);
 // GameManagers.EndLevel(Lose, 0), once the player's death delay has passed.
 void EndLevelLost(GameManagers& gameManagers);
 // LevelController.ToggleFinishLine(false) on the current section, when the boss dies.
-void CloseFinishLine(GameManagers& gameManagers);
+void OpenFinishLine(GameManagers& gameManagers);
 
 // The hub's `cameraBloodAnimator`: the animation controller of the blood overlay, or nullptr.
 cb::AnimationController* CameraBloodAnimator(const GameManagers& gameManagers);

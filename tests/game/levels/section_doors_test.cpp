@@ -1,6 +1,7 @@
 // Hiding and showing a section, its exit door with and without a boss, the base door, walls.
 #include <gtest/gtest.h>
 
+#include "game/combat/combat_seams.h"
 #include "game/authoring_warning.h"
 #include "level_fixture.h"
 
@@ -23,6 +24,17 @@ TEST(SectionDoors, ABossWithParametersSetsTheBossValuesAndKeepsTheExitClosed) {
   empty.levels->SpawnLevelByOrder(false);
   empty.Frames(1);
   EXPECT_TRUE(empty.Section(0).doorBarrier->isTrigger) << "a boss holder with no markers: open";
+}
+
+TEST(SectionDoors, TheBossesDeathOpensTheCurrentSectionsExit) {
+  LevelScene s({{"boss_section"}});
+  s.levels->SpawnLevelByOrder(false);
+  s.Frames(1);
+  LevelController& section = s.Section(0);
+  ASSERT_EQ(s.levels->currentLevelController.get(), &section);
+  ASSERT_FALSE(section.doorBarrier->isTrigger);
+  OpenFinishLine(*s.hub);  // what Character's death of a boss calls
+  EXPECT_TRUE(section.doorBarrier->isTrigger);
 }
 
 TEST(SectionDoors, ShowingASectionOpensItsExitUnlessItsBossLives) {
