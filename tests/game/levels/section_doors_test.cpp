@@ -1,8 +1,8 @@
 // Hiding and showing a section, its exit door with and without a boss, the base door, walls.
 #include <gtest/gtest.h>
 
-#include "game/combat/combat_seams.h"
 #include "game/authoring_warning.h"
+#include "game/combat/combat_seams.h"
 #include "level_fixture.h"
 
 namespace cagebreak {
