@@ -28,6 +28,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
 void RegisterEngineAssets(AssetLibrary& assets, const TypeRegistry& types) {
   RegisterSceneAssets(assets, types);
   RegisterMeshAssets(assets);
+  RegisterNavAssets(assets);
   RegisterAnimAssets(assets);
   RegisterUIAssets(assets);
   RegisterAudioAssets(assets);

@@ -8,22 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/register.h"
+#include "engine/app/register_engine.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/register.h"
 #include "engine/core/scene.h"
 #include "engine/core/template_asset.h"
-#include "engine/fx/register.h"
-#include "engine/mesh/register.h"
 #include "engine/nav/nav_agent.h"
-#include "engine/nav/register.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
-#include "engine/physics/register.h"
-#include "engine/render/register.h"
-#include "engine/scene/register.h"
-#include "engine/ui/register.h"
 #include "engine/ui/ui_group.h"
 #include "game/ai/ai_type.h"
 #include "game/audio/ragdoll_fall_sound_player.h"
@@ -67,22 +59,9 @@ struct CombatScene {
   Character* player = nullptr;
 
   explicit CombatScene(uint64_t seed = 7) {
-    cb::RegisterMeshTypes(types);
-    cb::RegisterPhysicsTypes(types);
-    cb::RegisterNavTypes(types);
-    cb::RegisterAnimTypes(types);
-    cb::RegisterFxTypes(types);
-    cb::RegisterUITypes(types);
-    cb::RegisterAudioTypes(types);
-    cb::RegisterRenderTypes(types);
+    cb::RegisterEngineTypes(types);
     RegisterGameTypes(types);
-    cb::RegisterSceneAssets(assets, types);
-    cb::RegisterMeshAssets(assets);
-    cb::RegisterNavAssets(assets);
-    cb::RegisterAnimAssets(assets);
-    cb::RegisterUIAssets(assets);
-    cb::RegisterAudioAssets(assets);
-    cb::RegisterRenderAssets(assets);
+    cb::RegisterEngineAssets(assets, types);
     RegisterGameAssets(assets, types);
     scene = std::make_unique<cb::Scene>(cb::Scene::Options{seed, false, &assets});
     scene->time().SetFixedDeltaTime(kFrame);
