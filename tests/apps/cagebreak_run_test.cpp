@@ -124,7 +124,7 @@ TEST_F(AppRun, ShippedSceneDumpsAreByteIdenticalForTheSameSeed) {
     EXPECT_EQ(r.err, "");
     dumps.push_back(FileText(dump));
   }
-  EXPECT_NE(dumps[0].find("\"Ground\""), std::string::npos) << "the shipped scene was played";
+  EXPECT_NE(dumps[0].find("\"ChapterStartWall\""), std::string::npos) << "the shipped scene was played";
   EXPECT_EQ(dumps[0], dumps[1]);
 }
 

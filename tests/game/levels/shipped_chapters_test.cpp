@@ -1,5 +1,6 @@
 // The shipped scene's two chapters: each lays out end to end with its holders named for the
-// saved keys, a navigation mesh under every section, and a boss at the end.
+// saved keys, a navigation mesh under every section, the base behind its door, and a boss at
+// the end.
 #include <gtest/gtest.h>
 
 #include "engine/nav/navigation_system.h"
@@ -11,6 +12,33 @@
 
 namespace cagebreak {
 namespace {
+
+// The player counts as in its base while its z is at least the base door's: the spawn point
+// and the shops lie on that side, every fighter that attacks on the other, and the finish line
+// lies beyond the exit door, so the door closes behind a player who reached it.
+void ExpectTheBaseBehindItsDoor(const LevelController& section) {
+  ASSERT_TRUE(section.baseDoorBarrier && section.playerSpawnPoint && section.doorBarrier);
+  const float door = section.baseDoorBarrier->transform().position().z;
+  const std::string name = section.sceneObject().name();
+  EXPECT_GE(section.playerSpawnPoint->transform().position().z, door) << name;
+  for (const cb::SceneObject* shops : {section.baseShopSpawnHolder.get(), section.gangShopSpawnHolder.get()})
+    for (const cb::SceneObject* marker : shops->children()) EXPECT_GT(marker->transform().position().z, door) << name;
+  for (const cb::SceneObject* holder : {section.enemySpawnHolder.get(), section.enemyMeleeSpawnHolder.get(),
+                                        section.enemyRocketLauncherSpawnHolder.get(), section.enemyFrozenRocketLauncherSpawnHolder.get(),
+                                        section.enemyPeasantSpawnHolder.get(), section.enemyPatrolSpawnHolder.get(),
+                                        section.bossSpawnHolder.get(), section.randomTypeSpawnHolder.get()})
+    if (holder)
+      for (const cb::SceneObject* marker : holder->children())
+        EXPECT_LT(marker->transform().position().z, door - 5) << name << ": " << holder->name() << " out of the base";
+  const float exitDoor = section.doorBarrier->transform().position().z;
+  int finishLines = 0;
+  for (const cb::SceneObject* o : section.sceneObject().scene().objects())
+    if (o->CompareTag("WinTrigger") && o->IsChildOf(section.sceneObject())) {
+      ++finishLines;
+      EXPECT_LT(o->transform().position().z, exitDoor - 1.5f) << name << ": beyond the exit door";
+    }
+  EXPECT_EQ(finishLines, 1) << name;
+}
 
 TEST(ShippedChapters, BothChaptersLayOutWithMeshesHoldersAndABossAtTheEnd) {
   for (int chapter : {0, 1}) {
@@ -35,9 +63,10 @@ TEST(ShippedChapters, BothChaptersLayOutWithMeshesHoldersAndABossAtTheEnd) {
       LevelController& section = *levels->spawnedLevels[static_cast<size_t>(j)];
       EXPECT_FALSE(section.allowedToLoadLevel) << "every section has loaded";
       const cb::Vec3 origin = section.transform().position();
-      EXPECT_EQ(origin, cb::Vec3(0, 0, 48.0f * j));
-      EXPECT_TRUE(nav.SamplePosition(origin + cb::Vec3(0, 0, 6), 1, cb::kNavAllAreas)) << "arena of " << j;
+      EXPECT_EQ(origin, cb::Vec3(0, 0, -48.0f * j)) << "the chapter runs down -z, away from the camera";
+      EXPECT_TRUE(nav.SamplePosition(origin + cb::Vec3(0, 0, -20), 1, cb::kNavAllAreas)) << "arena of " << j;
       EXPECT_TRUE(nav.SamplePosition(origin + cb::Vec3(0, 0, -5), 1, cb::kNavAllAreas)) << "base of " << j;
+      ExpectTheBaseBehindItsDoor(section);
       for (const auto& [holder, name] :
            {std::pair{section.enemySpawnHolder.get(), "EnemySpawnHolder"},
             std::pair{section.allySpawnHolder.get(), "AllySpawnHolder"},

@@ -1,6 +1,7 @@
 // The shipped scene played for a few seconds: the level starts, the fighters of the first
-// section come to life as their kinds, the player walks by the joystick's direction, and no
-// reference the player, the fighters or the hub need is missing.
+// section come to life as their kinds, the player walks by the joystick's direction, is safe in
+// its base and shot at in the arena, and no reference the player, the fighters or the hub need
+// is missing.
 #include <gtest/gtest.h>
 
 #include "game/ai/ai_controller.h"
@@ -42,14 +43,22 @@ TEST(ShippedPlayer, TheFirstSectionComesToLifeAndThePlayerWalks) {
   player->controllerManager->SetEnabled(false);
   player->controllerManager->inputDirection = {0, 1, 0};
   player->moving = true;
+  EXPECT_TRUE(player->inBase) << "the level starts in the player's base";
   cb::Vec3 before = player->transform().position();
   for (int i = 0; i < 60; ++i) scene.RunFrame(kFrame);
   cb::Vec3 after = player->transform().position();
-  EXPECT_GT(after.z - before.z, 0.5f) << "walked up the screen, away from the camera";
+  EXPECT_LT(after.z - before.z, -0.5f) << "walked up the screen, away from the camera (down -z)";
   EXPECT_TRUE(player->weapon->activeSelf());
-  // The win confetti is not in the shipped scene yet; nothing else may be missing.
-  for (const std::string& line : scene.Service<AuthoringWarnings>().lines())
-    if (line.find("\"confetti\"") == std::string::npos) ADD_FAILURE() << line;
+
+  // Out in the arena, in sight of the first enemies, the player is no longer safe.
+  player->controllerManager->inputDirection = {0, 0, 0};
+  player->moving = false;
+  player->transform().SetPosition({0, 0.51f, -22});
+  const float full = player->character->health;
+  for (int i = 0; i < 240; ++i) scene.RunFrame(kFrame);
+  EXPECT_FALSE(player->inBase);
+  EXPECT_LT(player->character->health, full) << "the enemies fight back";
+  for (const std::string& line : scene.Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
 }
 
 }  // namespace
