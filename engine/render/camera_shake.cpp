@@ -5,6 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/math/scalar.h"
+#include "engine/render/camera_brain.h"
 
 namespace cb {
 
@@ -52,6 +53,8 @@ void CameraImpulseSource::Describe(TypeBuilder<CameraImpulseSource>& t) {
   t.Operation("GenerateImpulse",
               static_cast<void (CameraImpulseSource::*)()>(&CameraImpulseSource::GenerateImpulse));
 }
+
+void CameraImpulseSource::Created() { scene().Service<CameraBrain>(); }
 
 void CameraImpulseSource::GenerateImpulse(Vec3 force) {
   if (scene().dormant()) return;

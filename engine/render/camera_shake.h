@@ -54,6 +54,8 @@ class CameraImpulseSource : public Component {
 
   // Emits one impulse with this force (scaled by amplitudeGain) now.
   void GenerateImpulse(Vec3 force);
+  // The rig applies the shake: an impulse source brings it with it.
+  void Created() override;
   void GenerateImpulse() { GenerateImpulse(defaultVelocity); }
 };
 

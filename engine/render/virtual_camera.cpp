@@ -1,6 +1,8 @@
 #include "engine/render/virtual_camera.h"
 
+#include "engine/core/scene.h"
 #include "engine/math/quaternion.h"
+#include "engine/render/camera_brain.h"
 #include "engine/math/smooth_damp.h"
 
 namespace cb {
@@ -12,6 +14,8 @@ void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
   t.Field("damping", &VirtualCamera::damping);
   t.Field("priority", &VirtualCamera::priority);
 }
+
+void VirtualCamera::Created() { scene().Service<CameraBrain>(); }
 
 void VirtualCamera::Step(float dt) {
   Transform& self = transform();

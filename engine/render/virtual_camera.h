@@ -22,6 +22,9 @@ class VirtualCamera : public Component {
   void Step(float dt);
   void Snap() { snapNext_ = true; }
 
+  // A virtual camera drives nothing without the rig: placing one brings the rig with it.
+  void Created() override;
+
  private:
   bool snapNext_ = true;
   float velocity_[3] = {0, 0, 0};

@@ -43,6 +43,19 @@ TEST_F(RigFixture, StartsOnTheTargetThenFollowsWithDamping) {
   EXPECT_NEAR(cameraPosition().y, 10, 1e-3f);
 }
 
+TEST(CameraRig, AVirtualCameraBringsTheRigWithItSoAPlainSceneFollows) {
+  Scene scene;  // no rig created by hand, as in a scene loaded from a file
+  SceneObject& player = scene.CreateObject("Player");
+  Camera& camera = scene.CreateObject("Main Camera").AddComponent<Camera>();
+  VirtualCamera& vcam = scene.CreateObject("Follow Cam").AddComponent<VirtualCamera>();
+  vcam.follow = &player;
+  vcam.damping = {0, 0, 0};
+  scene.RunFrame(kDt);
+  player.transform().SetPosition({0, 0, -20});
+  scene.RunFrame(kDt);
+  EXPECT_EQ(camera.transform().position(), player.transform().position() + vcam.followOffset);
+}
+
 TEST_F(RigFixture, ZeroDampingIsRigidPerAxisAndPauseHolds) {
   vcam.damping = {0, 0.5f, 0};
   scene.RunFrame(kDt);
