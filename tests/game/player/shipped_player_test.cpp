@@ -8,6 +8,9 @@
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
 #include "game/flow/game_managers.h"
+#include "game/levels/cage.h"
+#include "game/levels/level_controller.h"
+#include "game/levels/level_manager.h"
 #include "game/player/controller_manager.h"
 #include "game/player/player_controller.h"
 #include "tests/game/levels/shipped_scene.h"
@@ -58,6 +61,44 @@ TEST(ShippedPlayer, TheFirstSectionComesToLifeAndThePlayerWalks) {
   for (int i = 0; i < 240; ++i) scene.RunFrame(kFrame);
   EXPECT_FALSE(player->inBase);
   EXPECT_LT(player->character->health, full) << "the enemies fight back";
+  for (const std::string& line : scene.Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
+}
+
+// The first section's cage holds a waiting prisoner; the player's touch frees it, and it walks
+// after the player as an ally.
+TEST(ShippedPlayer, ThePlayerFreesTheFirstCagesPrisonerWhoFollows) {
+  testing::ShippedScene s;
+  cb::Scene& scene = *s.scene;
+  scene.RunFrame(kFrame);
+  GameManagers* hub = scene.FindWithTag("GameManagers")->GetComponent<GameManagers>();
+  ASSERT_NE(hub, nullptr);
+  hub->StartLevel(true, false);
+  for (int i = 0; i < 30; ++i) scene.RunFrame(kFrame);
+  LevelController* section = hub->levelManager->spawnedLevels.at(0).get();
+  ASSERT_TRUE(section && section->cageSpawnHolder && section->cageSpawnHolder->childCount() > 0);
+  cb::SceneObject* cageObject = section->cageSpawnHolder->child(0)->child(0);
+  ASSERT_NE(cageObject, nullptr);
+  Cage* cage = cageObject->GetComponent<Cage>();
+  ASSERT_NE(cage, nullptr);
+  AIController* prisoner = cage->prisonerAIController.get();
+  ASSERT_NE(prisoner, nullptr);
+  EXPECT_EQ(prisoner->sceneObject().name(), "AllyDeactivated");
+  EXPECT_FALSE(prisoner->character->active) << "caged: it stands still until freed";
+
+  PlayerController* player = hub->player->GetComponent<PlayerController>();
+  const cb::Vec3 front = cage->aiSpawnPosition->transform().position();
+  player->transform().SetPosition({front.x, 0.51f, front.z - 0.5f});  // touching the opening volume
+  for (int i = 0; i < 5; ++i) scene.RunFrame(kFrame);
+  EXPECT_TRUE(prisoner->character->active);
+  EXPECT_EQ(prisoner->sceneObject().name(), "Ally");
+  EXPECT_TRUE(cage->cageAnimator->GetBool("Opened"));
+
+  // It comes to the player and takes a follow point beside it.
+  for (int i = 0; i < 120; ++i) scene.RunFrame(kFrame);
+  const float squaredApart =
+      GameManagers::Distance(prisoner->transform().position(), player->transform().position());
+  EXPECT_LT(squaredApart, 5.0f * 5.0f) << "the freed prisoner comes to the player's side";
+  EXPECT_TRUE(prisoner->currentAllyFollowPoint) << "holding one of the player's follow points";
   for (const std::string& line : scene.Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
 }
 
