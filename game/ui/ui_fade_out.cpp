@@ -55,7 +55,7 @@ cb::Routine UIFadeOut::FadeIn(EndActions end) {
       co_return;
     }
     const float frameTime = scene().time().deltaTime();
-    group->alpha += frameTime * fadeSpeed_;
+    group->SetAlpha(group->alpha + frameTime * fadeSpeed_);  // a group holds alpha in 0..1
     co_await cb::WaitForSeconds(frameTime);
   }
 }
@@ -67,7 +67,7 @@ cb::Routine UIFadeOut::FadeOut(EndActions end) {
       co_return;
     }
     const float frameTime = scene().time().deltaTime();
-    group->alpha -= frameTime * fadeSpeed_;
+    group->SetAlpha(group->alpha - frameTime * fadeSpeed_);
     co_await cb::WaitForSeconds(frameTime);
   }
 }

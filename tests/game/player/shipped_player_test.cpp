@@ -13,6 +13,9 @@
 #include "game/levels/level_manager.h"
 #include "game/player/controller_manager.h"
 #include "game/player/player_controller.h"
+#include "game/ui/ui_fade_out.h"
+#include "game/ui/ui_manager.h"
+#include "engine/ui/ui_group.h"
 #include "tests/game/levels/shipped_scene.h"
 
 namespace cagebreak {
@@ -100,6 +103,37 @@ TEST(ShippedPlayer, ThePlayerFreesTheFirstCagesPrisonerWhoFollows) {
   EXPECT_LT(squaredApart, 5.0f * 5.0f) << "the freed prisoner comes to the player's side";
   EXPECT_TRUE(prisoner->currentAllyFollowPoint) << "holding one of the player's follow points";
   for (const std::string& line : scene.Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
+}
+
+// Walking out of a shop's volume closes its panel, also while the panel is still fading in
+// (leaving during the fade-in used to leave it open outside the shop).
+TEST(ShippedPlayer, LeavingAShopClosesItsPanelOpenOrStillOpening) {
+  for (int framesInside : {2, 90}) {
+    SCOPED_TRACE(framesInside);
+    testing::ShippedScene s;
+    cb::Scene& scene = *s.scene;
+    scene.RunFrame(kFrame);
+    GameManagers* hub = scene.FindWithTag("GameManagers")->GetComponent<GameManagers>();
+    ASSERT_NE(hub, nullptr);
+    hub->StartLevel(true, false);
+    for (int i = 0; i < 30; ++i) scene.RunFrame(kFrame);
+    PlayerController* player = hub->player->GetComponent<PlayerController>();
+    cb::SceneObject* shopVolume = scene.FindWithTag("BaseShop");
+    ASSERT_NE(shopVolume, nullptr);
+    cb::UIGroup* panel = hub->uiManager->shop->sceneObject().GetComponent<cb::UIGroup>();
+    ASSERT_NE(panel, nullptr);
+    const cb::Vec3 away = player->transform().position();
+
+    const cb::Vec3 inside = shopVolume->transform().position();
+    player->transform().SetPosition({inside.x, 0.51f, inside.z});
+    for (int i = 0; i < framesInside; ++i) scene.RunFrame(kFrame);
+    EXPECT_GT(panel->alpha, 0) << "the panel opens";
+
+    player->transform().SetPosition(away);
+    for (int i = 0; i < 90; ++i) scene.RunFrame(kFrame);
+    EXPECT_EQ(panel->alpha, 0) << "closed once the player left";
+    EXPECT_FALSE(panel->blocksRaycasts);
+  }
 }
 
 }  // namespace

@@ -51,6 +51,27 @@ TEST(UIFadeOut, FadeAtSpeedTwoTakesHalfASecondAndBlocksOnlyAtTheEnd) {
   EXPECT_FALSE(s.group->blocksRaycasts);
 }
 
+// A screen's fade (speed 30) moves alpha half a unit a frame: the group stays within 0..1, so
+// nothing reading "is this panel shown" sees a negative or beyond-full alpha, and the fade
+// still takes the same number of frames.
+TEST(UIFadeOut, AFastFadeStopsAtTheEndsOfTheRangeInTheSameFrames) {
+  FaderScene s(0.1f, false);
+  s.fader->Fade(true, 40);  // 40 x 1/64 s: 0.625 a frame
+  EXPECT_EQ(s.group->alpha, 0.725f);
+  s.Frames(1);
+  EXPECT_EQ(s.group->alpha, 1.0f) << "not 1.35";
+  EXPECT_FALSE(s.group->blocksRaycasts);
+  s.Frames(1);
+  EXPECT_TRUE(s.group->blocksRaycasts) << "done one frame after reaching 1, as before";
+  s.fader->Fade(false, 40);
+  EXPECT_EQ(s.group->alpha, 0.375f);
+  s.Frames(1);
+  EXPECT_EQ(s.group->alpha, 0.0f) << "not -0.25";
+  EXPECT_TRUE(s.group->blocksRaycasts);
+  s.Frames(1);
+  EXPECT_FALSE(s.group->blocksRaycasts);
+}
+
 TEST(UIFadeOut, AFadeAlreadyAtItsEndFinishesInsideTheCall) {
   struct Row {
     float alpha;
