@@ -4,6 +4,8 @@
 // is missing.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_group.h"
+
 #include "game/ai/ai_controller.h"
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
@@ -15,7 +17,6 @@
 #include "game/player/player_controller.h"
 #include "game/ui/ui_fade_out.h"
 #include "game/ui/ui_manager.h"
-#include "engine/ui/ui_group.h"
 #include "tests/game/levels/shipped_scene.h"
 
 namespace cagebreak {
@@ -23,17 +24,26 @@ namespace {
 
 constexpr float kFrame = 1 / 60.0f;
 
+// The shipped scene with its first level started (as the start screen's button does) and the
+// given number of frames played; the hub, or nullptr when the scene has none.
+GameManagers* StartFirstLevel(testing::ShippedScene& s, int frames) {
+  s.scene->RunFrame(kFrame);
+  cb::SceneObject* hubObject = s.scene->FindWithTag("GameManagers");
+  GameManagers* hub = hubObject ? hubObject->GetComponent<GameManagers>() : nullptr;
+  if (!hub) return nullptr;
+  hub->StartLevel(true, false);
+  for (int i = 0; i < frames; ++i) s.scene->RunFrame(kFrame);
+  return hub;
+}
+
 TEST(ShippedPlayer, TheFirstSectionComesToLifeAndThePlayerWalks) {
   testing::ShippedScene s;
   cb::Scene& scene = *s.scene;
-  scene.RunFrame(kFrame);
-  GameManagers* hub = scene.FindWithTag("GameManagers")->GetComponent<GameManagers>();
+  GameManagers* hub = StartFirstLevel(s, 60);
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(hub->player);
   PlayerController* player = hub->player->GetComponent<PlayerController>();
   ASSERT_NE(player, nullptr);
-  hub->StartLevel(true, false);
-  for (int i = 0; i < 60; ++i) scene.RunFrame(kFrame);
   EXPECT_TRUE(hub->gameInProgress);
   EXPECT_FALSE(hub->enemies.empty());
   for (const auto& entry : hub->enemies) {
@@ -72,11 +82,8 @@ TEST(ShippedPlayer, TheFirstSectionComesToLifeAndThePlayerWalks) {
 TEST(ShippedPlayer, ThePlayerFreesTheFirstCagesPrisonerWhoFollows) {
   testing::ShippedScene s;
   cb::Scene& scene = *s.scene;
-  scene.RunFrame(kFrame);
-  GameManagers* hub = scene.FindWithTag("GameManagers")->GetComponent<GameManagers>();
+  GameManagers* hub = StartFirstLevel(s, 30);
   ASSERT_NE(hub, nullptr);
-  hub->StartLevel(true, false);
-  for (int i = 0; i < 30; ++i) scene.RunFrame(kFrame);
   LevelController* section = hub->levelManager->spawnedLevels.at(0).get();
   ASSERT_TRUE(section && section->cageSpawnHolder && section->cageSpawnHolder->childCount() > 0);
   cb::SceneObject* cageObject = section->cageSpawnHolder->child(0)->child(0);
@@ -112,11 +119,8 @@ TEST(ShippedPlayer, LeavingAShopClosesItsPanelOpenOrStillOpening) {
     SCOPED_TRACE(framesInside);
     testing::ShippedScene s;
     cb::Scene& scene = *s.scene;
-    scene.RunFrame(kFrame);
-    GameManagers* hub = scene.FindWithTag("GameManagers")->GetComponent<GameManagers>();
+    GameManagers* hub = StartFirstLevel(s, 30);
     ASSERT_NE(hub, nullptr);
-    hub->StartLevel(true, false);
-    for (int i = 0; i < 30; ++i) scene.RunFrame(kFrame);
     PlayerController* player = hub->player->GetComponent<PlayerController>();
     cb::SceneObject* shopVolume = scene.FindWithTag("BaseShop");
     ASSERT_NE(shopVolume, nullptr);
