@@ -1,11 +1,10 @@
 // The shipped scene played for a few seconds: the level starts, the fighters of the first
 // section come to life as their kinds, the player walks by the joystick's direction, is safe in
-// its base and shot at in the arena, and no reference the player, the fighters or the hub need
-// is missing.
+// its base and shot at in the arena, frees a caged prisoner, opens and leaves a shop, and no
+// reference the player, the fighters or the hub need is missing.
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_group.h"
-
 #include "game/ai/ai_controller.h"
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
