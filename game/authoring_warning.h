@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/core/service.h"
 
 namespace cb {
@@ -36,5 +37,15 @@ class AuthoringWarnings final : public cb::SceneService {
 };
 
 void WarnMissingReference(const cb::Component& component, std::string_view field);
+
+// The referenced component or object, or nullptr after the one warning naming the field:
+//
+//   if (UIManager* ui = NeedReference(*this, uiManager, "uiManager")) ui->UpdateStatTexts();
+template <class T>
+T* NeedReference(const cb::Component& component, const cb::Ref<T>& ref, std::string_view field) {
+  if (T* p = ref.get()) return p;
+  WarnMissingReference(component, field);
+  return nullptr;
+}
 
 }  // namespace cagebreak

@@ -12,7 +12,6 @@
 #include "game/audio/sound_manager.h"
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
-#include "game/combat/combat_seams.h"
 #include "game/combat/field_of_view.h"
 #include "game/flow/game_managers.h"
 #include "game/player/player_controller.h"
@@ -125,7 +124,7 @@ void AIController::Start() {
   if (ally) {
     if (!listed(gm.allies)) {
       gm.allies.push_back(self);
-      if (Character* player = PlayerCharacter(gm)) player->UpdateDisplayedHealthRelatedInformation();
+      if (Character* player = gm.PlayerCharacter()) player->UpdateDisplayedHealthRelatedInformation();
     }
   }
   if (allyFreeTrigger) allyFreeTrigger->SetEnabled(ally);
@@ -157,7 +156,7 @@ void AIController::Update() {
     c.restartTrigger = false;
   }
   if (aiType == AIType::Ally) {
-    Character* player = PlayerCharacter(gm);
+    Character* player = gm.PlayerCharacter();
     c.currentTarget = player ? player->currentTarget : cb::Ref<cb::SceneObject>();
     if (!c.currentTarget) return;
     TurnTowardsYaw(transform(), c.currentTarget->transform().position(), gm.cameraLookAtSpeed,
@@ -166,7 +165,7 @@ void AIController::Update() {
   }
   // The cry's clip, when the scene has a sound manager; SpotPlayer names a missing one only
   // when it has something to play.
-  SoundManager* sounds = gm.soundManager ? gm.soundManager->GetComponent<SoundManager>() : nullptr;
+  SoundManager* sounds = gm.soundManager.get();
   SpotPlayer(Read(gm, ParametersOf(aiType).spotAngle), sounds ? sounds->enemySpotsPlayer : SoundManager::Clip(),
              gm.volumeEnemySpotsPlayer);
 }
@@ -180,7 +179,7 @@ void AIController::SpotPlayer(float enemySpotAngle, const cb::AssetRef<cb::Sound
     characterToMeleeDamage = nullptr;
   };
   if (!c.fieldOfView || c.fieldOfView->visibleTargets.empty()) return nothingInSight();
-  PlayerController* player = gm.player ? gm.player->GetComponent<PlayerController>() : nullptr;
+  PlayerController* player = gm.player.get();
   bool playerInBase = player && player->inBase;
   static constexpr const char* kFighterNames[] = {"Enemy",      "CageGuardian", "Boss",         "AllyDeactivated",
                                                   "Ally",       "EnemyMelee",   "EnemyPeasant", "EnemyRocketLauncher"};
@@ -195,7 +194,7 @@ void AIController::SpotPlayer(float enemySpotAngle, const cb::AssetRef<cb::Sound
     }
   }
   if (candidates.empty()) return nothingInSight();
-  if (!(c.currentTarget && c.currentTarget.get() == gm.player.get())) {
+  if (!(c.currentTarget && player && c.currentTarget.get() == &player->sceneObject())) {
     if (SoundManager* sounds = SoundManagerOf(gm)) sounds->PlaySound(&c, soundToPlay, volume);
   }
   c.currentTarget = gm.GetClosestEnemy(candidates, &sceneObject());

@@ -11,7 +11,6 @@
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_type_table.h"
 #include "game/combat/character.h"
-#include "game/combat/combat_seams.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_manager.h"
@@ -39,7 +38,7 @@ cb::Routine AIController::FollowPlayer() {
     }
     co_await cb::WaitForSeconds(kStepPause);
     if (!gameManagers || !character) co_return;
-    PlayerController* player = gameManagers->player ? gameManagers->player->GetComponent<PlayerController>() : nullptr;
+    PlayerController* player = gameManagers->player.get();
 
     // Reservation: the first point not taken, in the order the player sorted them.
     if (!currentAllyFollowPoint && player) {
@@ -53,7 +52,8 @@ cb::Routine AIController::FollowPlayer() {
     if (navigationAgent) navigationAgent->updateRotation = false;
 
     // Approach the held point, or the player when every point is taken.
-    cb::Ref<cb::SceneObject> goal = currentAllyFollowPoint ? currentAllyFollowPoint : gameManagers->player;
+    cb::Ref<cb::SceneObject> goal = currentAllyFollowPoint;
+    if (!goal && player) goal = &player->sceneObject();
     auto stopping = [&] { return (navigationAgent ? navigationAgent->stoppingDistance : 0.0f) + kFollowPointSlack; };
     for (;;) {
       if (!goal || !gameManagers || !character) break;
@@ -72,7 +72,7 @@ cb::Routine AIController::FollowPlayer() {
         }
         if (cb::AnimationController* a = Animator()) a->SetFloat("Speed", speed);
       }
-      Character* playerCharacter = PlayerCharacter(*gameManagers);
+      Character* playerCharacter = gameManagers->PlayerCharacter();
       if ((playerCharacter && playerCharacter->currentTarget) || character->currentTarget)
         transform().LookAt(goal->transform().position());
       else if (gameManagers->player)
@@ -89,12 +89,12 @@ cb::Routine AIController::FollowPlayer() {
       co_await cb::NextFrame();
       if (!gameManagers || !character) break;
       if (!currentAllyFollowPoint) continue;
-      player = gameManagers->player ? gameManagers->player->GetComponent<PlayerController>() : nullptr;
+      player = gameManagers->player.get();
       if (player && player->aiFollowPointParent)
         player->aiFollowPointParent->transform().SetPosition(player->transform().position());
       if (navigationAgent) navigationAgent->updatePosition = navigationAgent->updateRotation = false;
       transform().SetPosition(currentAllyFollowPoint->transform().position());
-      Character* playerCharacter = PlayerCharacter(*gameManagers);
+      Character* playerCharacter = gameManagers->PlayerCharacter();
       if (!(playerCharacter && playerCharacter->currentTarget) && gameManagers->player)
         transform().SetRotation(gameManagers->player->transform().rotation());
       if (cb::AnimationController* a = Animator()) {

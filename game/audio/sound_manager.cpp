@@ -60,10 +60,7 @@ cb::SceneObject* SoundManager::PlaySound(Character* character, const Clip& audio
 }
 
 SoundManager* SoundManagerOf(const GameManagers& gameManagers) {
-  SoundManager* manager =
-      gameManagers.soundManager ? gameManagers.soundManager->GetComponent<SoundManager>() : nullptr;
-  if (!manager) WarnMissingReference(gameManagers, "soundManager");
-  return manager;
+  return NeedReference(gameManagers, gameManagers.soundManager, "soundManager");
 }
 
 }  // namespace cagebreak

@@ -7,33 +7,31 @@
 #include "engine/math/number_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_shake.h"
+#include "game/ai/ai_controller.h"
 #include "game/audio/ragdoll_fall_sound_player.h"
 #include "game/audio/sound_manager.h"
 #include "game/authoring_warning.h"
 #include "game/combat/combat_layers.h"
-#include "game/combat/combat_seams.h"
-#include "game/flow/game_events.h"
+#include "game/combat/coin.h"
+#include "game/combat/currency_manager.h"
 #include "game/combat/field_of_view.h"
+#include "game/flow/game_events.h"
 #include "game/flow/game_managers.h"
+#include "game/levels/cage.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_manager.h"
+#include "game/player/player_controller.h"
 #include "game/player/sumo_anim_controller.h"
 #include "game/ui/ui_fade_out.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_seams.h"
 
 namespace cagebreak {
 
 namespace {
-// The referenced component, or nullptr after one warning naming the field.
-template <class T>
-T* Need(const cb::Component& self, const cb::Ref<T>& ref, std::string_view field) {
-  if (T* p = ref.get()) return p;
-  WarnMissingReference(self, field);
-  return nullptr;
-}
-
 void PlayEffect(const cb::Component& self, const cb::Ref<cb::ParticleEffect>& effect,
                 std::string_view field) {
-  if (cb::ParticleEffect* e = Need(self, effect, field)) e->Play();
+  if (cb::ParticleEffect* e = NeedReference(self, effect, field)) e->Play();
 }
 }  // namespace
 
@@ -80,22 +78,20 @@ void Character::Describe(cb::TypeBuilder<Character>& t) {
               &Character::UpdateDisplayedHealthRelatedInformation);
 }
 
+bool Character::isPlayer() const { return static_cast<bool>(playerController); }
+
 cb::AnimationController* Character::animator() const {
-  if (!sumoAnimController) {
-    WarnMissingReference(*this, "sumoAnimController");
-    return nullptr;
-  }
-  if (auto* sumo = sumoAnimController->GetComponent<SumoAnimController>())
-    if (sumo->animator) return sumo->animator.get();
-  // Without its SumoAnimController the holder's own animation controller serves.
-  return sumoAnimController->GetComponent<cb::AnimationController>();
+  const SumoAnimController* sumo = NeedReference(*this, sumoAnimController, "sumoAnimController");
+  return sumo ? sumo->animator.get() : nullptr;
 }
+
+AIType Character::fighterType() const { return aiController ? aiController->aiType : AIType::Enemy; }
 
 // Health --------------------------------------------------------------------------------------
 
 float Character::MaximumHealth() const {
   const GameManagers& gm = *gameManagers;
-  switch (AITypeOf(*this).value_or(AIType::Enemy)) {
+  switch (fighterType()) {
     case AIType::Ally: return gm.allyHealth;
     case AIType::Enemy: return gm.enemyCurrentHealth;
     case AIType::EnemyPatrol: return gm.cageGuardianHealth;
@@ -111,7 +107,7 @@ float Character::MaximumHealth() const {
 
 void Character::UpdateHealth(float healthToSubtract, cb::SceneObject* objectToDestroy,
                              bool isAlly) {
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
   health -= healthToSubtract;
   SetLayerWeightOn(1);
@@ -122,28 +118,28 @@ void Character::UpdateHealth(float healthToSubtract, cb::SceneObject* objectToDe
       cb::SceneObject* body = sceneObject().parent();
       StartRoutine(Die(gm->aiDeathDelay, cb::Vec3::Zero(), body ? body : &sceneObject()));
     }
-    if (cb::UIImage* bar = Need(*this, characterHealthBar, "characterHealthBar"))
+    if (cb::UIImage* bar = NeedReference(*this, characterHealthBar, "characterHealthBar"))
       bar->SetFillAmount(health / MaximumHealth());
   } else {
     if (health <= 0 && active) StartRoutine(DiePlayer(gm->playerDeathDelay, cb::Vec3::Zero()));
-    if (cb::UIImage* bar = Need(*this, characterHealthBar, "characterHealthBar"))
+    if (cb::UIImage* bar = NeedReference(*this, characterHealthBar, "characterHealthBar"))
       bar->SetFillAmount(health / gm->playerCurrentHealth);
-    UpdateShopTexts(*gm);
-    UpdateStatTexts(*gm);
+    UpdateBaseShopPanelTexts(*gm);
+    if (UIManager* ui = NeedReference(*gm, gm->uiManager, "uiManager")) ui->UpdateStatTexts();
   }
 
   if (!isAlly) {
     PlayEffect(*this, bloodParticle, "bloodParticle");
   } else if (healthToSubtract != 0 && health > 0) {
     // A hit an ally took for the player bleeds on the player, where the player looks.
-    if (Character* player = PlayerCharacter(*gm))
+    if (Character* player = gm->PlayerCharacter())
       PlayEffect(*player, player->bloodParticle, "bloodParticle");
   }
 
   if (objectToDestroy) {
     if (!isPlayer()) {
-      if (cb::RigidBody* body = Need(*this, mainBody, "mainBody")) {
-        const bool boss = AITypeOf(*this) == AIType::Boss;
+      if (cb::RigidBody* body = NeedReference(*this, mainBody, "mainBody")) {
+        const bool boss = fighterType() == AIType::Boss;
         body->AddForce(objectToDestroy->transform().forward() *
                        (boss ? gm->bossBulletImpactPushBack : gm->bulletImpactPushBack));
       }
@@ -152,45 +148,45 @@ void Character::UpdateHealth(float healthToSubtract, cb::SceneObject* objectToDe
     scene().Destroy(objectToDestroy);
   } else if (!isPlayer()) {
     // A melee strike pushes the fighter back along its own facing.
-    if (cb::RigidBody* body = Need(*this, mainBody, "mainBody"))
+    if (cb::RigidBody* body = NeedReference(*this, mainBody, "mainBody"))
       body->AddForce(-transform().forward() * gm->bulletImpactPushBack);
   }
 }
 
 void Character::DamagePlayerAllies(float damage, cb::SceneObject* objectToDestroy) {
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
   for (const cb::Ref<cb::SceneObject>& entry : gm->allies) {
-    Character* ally = CharacterOfListEntry(entry);
+    Character* ally = entry ? entry->GetComponent<Character>() : nullptr;
     if (!ally || entry->name() != "Ally" || !ally->active) continue;
     ally->UpdateHealth(damage, objectToDestroy, true);
     return;
   }
-  if (Character* player = PlayerCharacter(*gm)) player->UpdateHealth(damage, objectToDestroy, false);
+  if (Character* player = gm->PlayerCharacter()) player->UpdateHealth(damage, objectToDestroy, false);
 }
 
 // Animation events ----------------------------------------------------------------------------
 
 void Character::MeleeDamageCurrentTarget() {
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
-  Character* struck = CharacterToMeleeDamage(*this);
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
+  Character* struck = aiController ? aiController->characterToMeleeDamage.get() : nullptr;
   if (gm && struck) {
-    const float damage = AITypeOf(*this) == AIType::EnemyPeasant ? gm->enemyPeasantCurrentDamage
+    const float damage = fighterType() == AIType::EnemyPeasant ? gm->enemyPeasantCurrentDamage
                                                                  : gm->enemyMeleeCurrentDamage;
     // Whoever was struck, the blow lands on the player's side by the allies-first rule.
     DamagePlayerAllies(damage, nullptr);
-    if (FieldOfView* view = Need(*struck, struck->fieldOfView, "fieldOfView")) view->viewAngle = 360;
+    if (FieldOfView* view = NeedReference(*struck, struck->fieldOfView, "fieldOfView")) view->viewAngle = 360;
     struck->SetLayerWeightOn(1);
     if (cb::AnimationController* a = struck->animator()) a->SetTrigger("TakeHit");
     if (SoundManager* sounds = SoundManagerOf(*gm))
       sounds->PlaySound(struck, sounds->meleeAttack, gm->volumeMeleeAttack);
   }
-  StopMeleeWeaponTrail(*this);
+  if (aiController && aiController->meleeWeaponTrail) aiController->meleeWeaponTrail->Stop();
 }
 
 void Character::PlayFootstepSound(int32_t n) {
   if (!isPlayer()) return;
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
   SoundManager* sounds = SoundManagerOf(*gm);
   if (!sounds) return;
@@ -212,7 +208,7 @@ void Character::SetLayerWeightOff(int32_t layer) {
 
 void Character::SpawnCoins(int coinAmount, cb::Vec3 velocity) {
   if (coinAmount <= 0) return;
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
   if (!gm->coinParticleTemplate) {
     WarnMissingReference(*gm, "coinParticleTemplate");
@@ -225,7 +221,7 @@ void Character::SpawnCoins(int coinAmount, cb::Vec3 velocity) {
         cb::Quat::Identity());
     if (gm->levelManager && gm->levelManager->currentLevelController)
       coin.SetParent(&gm->levelManager->currentLevelController->sceneObject(), true);
-    GiveCoinItsHub(coin, *gm);
+    if (Coin* c = coin.GetComponent<Coin>()) c->gameManagers = gm;
     // Drawn x, y, z in this order, each in its closed range.
     const float x = random.Range(gm->minimumRandomVelocityX, gm->maximumRandomVelocityX);
     const float y = random.Range(gm->minimumRandomVelocityY, gm->maximumRandomVelocityY);
@@ -245,9 +241,9 @@ void Character::BeginDeath() {
   for (const cb::Ref<cb::BodyRenderer>& r : meshRenderers)
     if (r) r->SetEnabled(false);
   if (cb::AnimationController* a = animator()) a->SetEnabled(false);
-  if (cb::RigidBody* body = Need(*this, mainBody, "mainBody")) body->isKinematic = true;
-  if (cb::Collider* c = Need(*this, mainCollider, "mainCollider")) c->isTrigger = true;
-  if (cb::ParticleEffect* effect = Need(*this, deathParticle, "deathParticle")) {
+  if (cb::RigidBody* body = NeedReference(*this, mainBody, "mainBody")) body->isKinematic = true;
+  if (cb::Collider* c = NeedReference(*this, mainCollider, "mainCollider")) c->isTrigger = true;
+  if (cb::ParticleEffect* effect = NeedReference(*this, deathParticle, "deathParticle")) {
     // The burst's sparks take the body's colour; with no body renderer they keep their own.
     cb::SceneObject* sparks = effect->sceneObject().child(0);
     cb::ParticleEffect* tinted = sparks ? sparks->GetComponent<cb::ParticleEffect>() : nullptr;
@@ -260,10 +256,10 @@ void Character::BeginDeath() {
 cb::Routine Character::Die(float delay, cb::Vec3 /*force*/,
                            cb::Ref<cb::SceneObject> sceneObjectToDestroy) {
   BeginDeath();
-  DisableNavigationAgent(*this);
+  if (aiController && aiController->navigationAgent) aiController->navigationAgent->SetEnabled(false);
   sceneObject().SetLayer(kDeadFighterLayer);
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
-  const AIType type = AITypeOf(*this).value_or(AIType::Enemy);
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
+  const AIType type = fighterType();
   if (gm) {
     if (type == AIType::Boss)
       SpawnCoins(gm->bossCoinDropAmount, gm->coinStartVelocity);
@@ -275,21 +271,26 @@ cb::Routine Character::Die(float delay, cb::Vec3 /*force*/,
       else
         sounds->PlaySound(this, sounds->die, gm->volumeDie);
     }
-    if (UIFadeOut* canvas = Need(*this, characterCanvas, "characterCanvas"))
+    if (UIFadeOut* canvas = NeedReference(*this, characterCanvas, "characterCanvas"))
       canvas->Fade(false, gm->deathCharacterCanvasFadeOutTime);
+    // The lists hold the object carrying the fighter's AI controller.
     auto removeFrom = [this](std::vector<cb::Ref<cb::SceneObject>>& list) {
-      auto it = std::find(list.begin(), list.end(), aiController);
+      if (!aiController) return;
+      auto it = std::find(list.begin(), list.end(), cb::Ref<cb::SceneObject>(&aiController->sceneObject()));
       if (it != list.end()) list.erase(it);
     };
     if (type == AIType::Boss) {
       removeFrom(gm->enemies);
-      OpenFinishLine(*gm);
-      if (UIFadeOut* bar = Need(*gm, gm->bossHealthFadeOut, "bossHealthFadeOut"))
+      // The boss is dead: the current section's exit opens (false opens it).
+      if (LevelManager* levels = gm->levelManager.get())
+        if (LevelController* section = levels->currentLevelController.get()) section->ToggleFinishLine(false);
+      if (UIFadeOut* bar = NeedReference(*gm, gm->bossHealthFadeOut, "bossHealthFadeOut"))
         bar->Fade(false, gm->deathCharacterCanvasFadeOutTime, false);
     } else if (type == AIType::Ally) {
       removeFrom(gm->allies);
-      if (Character* player = PlayerCharacter(*gm)) player->UpdateDisplayedHealthRelatedInformation();
-      ReleaseAllyFollowPoint(*this);
+      if (Character* player = gm->PlayerCharacter()) player->UpdateDisplayedHealthRelatedInformation();
+      if (aiController && aiController->currentAllyFollowPoint)
+        gm->FollowPointNotTaken(aiController->currentAllyFollowPoint, aiController.get());
     } else {
       removeFrom(gm->enemies);
     }
@@ -300,16 +301,16 @@ cb::Routine Character::Die(float delay, cb::Vec3 /*force*/,
 
 cb::Routine Character::DiePlayer(float delay, cb::Vec3 /*force*/) {
   BeginDeath();
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (gm) {
     if (SoundManager* sounds = SoundManagerOf(*gm))
       sounds->PlaySound(this, sounds->die, gm->volumeDie);
-    if (UIFadeOut* canvas = Need(*this, characterCanvas, "characterCanvas"))
+    if (UIFadeOut* canvas = NeedReference(*this, characterCanvas, "characterCanvas"))
       canvas->Fade(false, gm->deathCharacterCanvasFadeOutTime);
   }
   sceneObject().SetLayer(kDeadFighterLayer);
   co_await cb::WaitForSeconds(delay);
-  if (gameManagers) EndLevelLost(*gameManagers);
+  if (gameManagers) gameManagers->EndLevel(EndLevelCondition::Lose, 0);
 }
 
 void Character::ToggleRagdoll(bool toggle, cb::Vec3 force) {
@@ -321,8 +322,8 @@ void Character::ToggleRagdoll(bool toggle, cb::Vec3 force) {
   for (const cb::Ref<cb::Collider>& shape : ragdollColliders)
     if (shape) shape->isTrigger = !toggle;
   if (cb::AnimationController* a = animator()) a->SetEnabled(!toggle);
-  if (cb::RigidBody* body = Need(*this, mainBody, "mainBody")) body->isKinematic = toggle;
-  if (cb::Collider* c = Need(*this, mainCollider, "mainCollider")) c->isTrigger = toggle;
+  if (cb::RigidBody* body = NeedReference(*this, mainBody, "mainBody")) body->isKinematic = toggle;
+  if (cb::Collider* c = NeedReference(*this, mainCollider, "mainCollider")) c->isTrigger = toggle;
 }
 
 void Character::ApplyMaterial(const cb::AssetRef<cb::Material>& materialToApply) {
@@ -333,24 +334,24 @@ void Character::ApplyMaterial(const cb::AssetRef<cb::Material>& materialToApply)
 // Overhead UI ---------------------------------------------------------------------------------
 
 void Character::UpdateDisplayedHealthRelatedInformation() {
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
   int count = 0;
   for (const cb::Ref<cb::SceneObject>& entry : gm->allies) {
-    Character* ally = CharacterOfListEntry(entry);
+    Character* ally = entry ? entry->GetComponent<Character>() : nullptr;
     if (ally && entry->name() == "Ally" && ally->active) ++count;
   }
   const float t = gm->deathCharacterCanvasFadeOutTime;
-  UIFadeOut* bar = Need(*this, characterHealthBarFadeOut, "characterHealthBarFadeOut");
-  UIFadeOut* badge = Need(*this, playerAllyAmountFadeOut, "playerAllyAmountFadeOut");
+  UIFadeOut* bar = NeedReference(*this, characterHealthBarFadeOut, "characterHealthBarFadeOut");
+  UIFadeOut* badge = NeedReference(*this, playerAllyAmountFadeOut, "playerAllyAmountFadeOut");
   if (bar) bar->Fade(count == 0, t, false);
-  if (cb::UIText* text = Need(*this, playerAllyAmount, "playerAllyAmount"))
+  if (cb::UIText* text = NeedReference(*this, playerAllyAmount, "playerAllyAmount"))
     text->SetText(cb::FormatInt(count));
   if (badge) badge->Fade(count > 0, t, false);
 }
 
 cb::Routine Character::ShowCameraBlood() {
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) co_return;
   cb::Ref<UIFadeOut> blood = gm->cameraBlood;
   if (!blood) {
@@ -358,7 +359,7 @@ cb::Routine Character::ShowCameraBlood() {
     co_return;
   }
   blood->Fade(true, gm->cameraBloodFadeInTime, false);
-  if (cb::AnimationController* a = CameraBloodAnimator(*gm)) a->SetTrigger("Activate");
+  if (cb::AnimationController* a = gm->cameraBloodAnimator.get()) a->SetTrigger("Activate");
   co_await cb::WaitForSeconds(gm->cameraBloodFadeOutDelay);
   cb::Ref<GameManagers> hub = gameManagers;
   if (blood && hub) blood->Fade(false, hub->cameraBloodFadeOutTime, false);
@@ -366,12 +367,12 @@ cb::Routine Character::ShowCameraBlood() {
 
 void Character::ShowPopUpText(cb::Color textColor, const std::string& text,
                               const cb::AssetRef<cb::FontAsset>& textFont) {
-  if (cb::UIText* label = Need(*this, popUpText, "popUpText")) {
+  if (cb::UIText* label = NeedReference(*this, popUpText, "popUpText")) {
     label->color = textColor;
     label->SetText(text);
     label->font = textFont;
   }
-  if (cb::AnimationController* a = Need(*this, popUpTextAnimator, "popUpTextAnimator"))
+  if (cb::AnimationController* a = NeedReference(*this, popUpTextAnimator, "popUpTextAnimator"))
     a->SetTrigger("Activate");
 }
 
@@ -406,9 +407,10 @@ void Character::OnTriggerEnter(cb::Collider& other) {
     OnBulletContact(o);
   } else if (o.CompareTag("Cage")) {
     if (!isPlayer()) return;
-    GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+    GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
     if (!gm) return;
-    OpenCage(o);
+    // The volume sits on the cage's own object or on one of its children.
+    if (Cage* cage = o.GetComponentInParent<Cage>()) cage->OpenCage();
     ShowPopUpText(gm->cageTextColor, "+1", gm->cageTextFont);
     if (SoundManager* sounds = SoundManagerOf(*gm))
       sounds->PlaySound(this, sounds->openCage, gm->volumeOpenCage);
@@ -418,7 +420,7 @@ void Character::OnTriggerEnter(cb::Collider& other) {
 }
 
 void Character::OnBulletContact(cb::SceneObject& bullet) {
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
   const std::string& shooter = bullet.name();
   cb::SceneObject* projectile = bullet.parent();  // the projectile's root
@@ -431,28 +433,28 @@ void Character::OnBulletContact(cb::SceneObject& bullet) {
     return;
   }
 
-  if (AITypeOf(*this) == AIType::Ally) {
+  if (fighterType() == AIType::Ally) {
     // Allies take no damage from projectiles; their leader turns to look all around.
-    if (Character* player = PlayerCharacter(*gm))
-      if (FieldOfView* view = Need(*player, player->fieldOfView, "fieldOfView"))
+    if (Character* player = gm->PlayerCharacter())
+      if (FieldOfView* view = NeedReference(*player, player->fieldOfView, "fieldOfView"))
         view->viewAngle = 360;
     return;
   }
   if (shooter == "Player") {
-    if (FieldOfView* view = Need(*this, fieldOfView, "fieldOfView")) view->viewAngle = 360;
+    if (FieldOfView* view = NeedReference(*this, fieldOfView, "fieldOfView")) view->viewAngle = 360;
     float damage = gm->playerCurrentDamage;
     cb::Color color = gm->damageTextNonCriticalColor;
     if (scene().random().Range(0, gm->playerRandomCriticalProbability) == 0) {
       damage += gm->playerCriticalDamage;
       if (cb::CameraImpulseSource* shake =
-              Need(*gm, gm->cameraImpulseSource, "cameraImpulseSource"))
+              NeedReference(*gm, gm->cameraImpulseSource, "cameraImpulseSource"))
         shake->GenerateImpulse(gm->cameraShakeImpulseForce);
       color = gm->damageTextCriticalColor;
     }
     ShowPopUpText(color, "-" + cb::FormatFloat(damage), gm->damageTextFont);
     UpdateHealth(damage, projectile, false);
   } else if (shooter == "Ally") {
-    if (FieldOfView* view = Need(*this, fieldOfView, "fieldOfView")) view->viewAngle = 360;
+    if (FieldOfView* view = NeedReference(*this, fieldOfView, "fieldOfView")) view->viewAngle = 360;
     UpdateHealth(gm->allyDamage, projectile, false);
   }
   // Enemies do not hurt enemies; other names hurt no one.
@@ -463,7 +465,7 @@ void Character::OnBossDoorContact(cb::SceneObject& door) {
   cb::AnimationController* doorAnimator =
       first ? first->GetComponent<cb::AnimationController>() : nullptr;
   if (!doorAnimator || !doorAnimator->GetBool("Opennable")) return;
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
   if (SoundManager* sounds = SoundManagerOf(*gm))
     sounds->PlaySound(this, sounds->bossGateOpen, gm->volumeBossGateOpen);
@@ -474,9 +476,9 @@ void Character::OnBossDoorContact(cb::SceneObject& door) {
 void Character::OnCollisionEnter(const cb::Collision& collision) {
   cb::SceneObject& o = collision.sceneObject();
   if (!o.CompareTag("Coin") || !isPlayer() || !active) return;
-  GameManagers* gm = Need(*this, gameManagers, "gameManagers");
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
-  AddCoins(*gm, 1);
+  if (CurrencyManager* currency = NeedReference(*gm, gm->currencyManager, "currencyManager")) currency->AddCoins(1);
   if (SoundManager* sounds = SoundManagerOf(*gm))
     sounds->PlaySound(this, sounds->pickUpCoin, gm->volumePickUpCoin);
   LogCoinCollected(scene(), o.transform().position());

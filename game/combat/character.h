@@ -22,12 +22,16 @@
 #include "engine/ui/font_asset.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/ai/ai_type.h"
 
 namespace cagebreak {
 
+class AIController;
 class FieldOfView;
 class GameManagers;
+class PlayerController;
 class RagdollFallSoundPlayer;
+class SumoAnimController;
 class UIFadeOut;
 
 class Character : public cb::Component, public cb::ContactReceiver {
@@ -39,11 +43,9 @@ class Character : public cb::Component, public cb::ContactReceiver {
   cb::Ref<cb::SceneObject> currentTarget;  // none when nothing is in sight
   cb::Ref<cb::SceneObject> bulletSpawnPosition;  // the muzzle point
   cb::Ref<cb::SceneObject> rocketBulletSpawnPosition;
-  // The object carrying the SumoAnimController, whose animator is the fighter's animation
-  // controller (the player part reads this field by name as an object reference).
-  cb::Ref<cb::SceneObject> sumoAnimController;
-  cb::Ref<cb::SceneObject> playerController;  // the object carrying it; the player's only
-  cb::Ref<cb::SceneObject> aiController;      // the object carrying it; AI fighters only
+  cb::Ref<SumoAnimController> sumoAnimController;  // its animator is the fighter's
+  cb::Ref<PlayerController> playerController;      // the player's only
+  cb::Ref<AIController> aiController;              // AI fighters only
   cb::Ref<FieldOfView> fieldOfView;
   cb::Ref<cb::SoundSource> audioSource;
   cb::Ref<RagdollFallSoundPlayer> ragdollFallSoundPlayer;
@@ -72,9 +74,11 @@ class Character : public cb::Component, public cb::ContactReceiver {
   bool active = false;  // alive and in combat
   float health = 0;
 
-  bool isPlayer() const { return static_cast<bool>(playerController); }
+  bool isPlayer() const;
   // The fighter's animation controller; nullptr when the scene gives none.
   cb::AnimationController* animator() const;
+  // The AI controller's type; a character without one (the player) fights as a plain enemy.
+  AIType fighterType() const;
 
   // One hit. `objectToDestroy` is the projectile's root (none for a melee strike); `isAlly`
   // marks a hit diverted to an ally by DamagePlayerAllies.

@@ -2,13 +2,16 @@
 
 #include "engine/core/scene.h"
 #include "engine/mesh/renderer.h"
+#include "game/ai/ai_controller.h"
 #include "game/audio/sound_manager.h"
+#include "game/authoring_warning.h"
 #include "game/combat/bullet.h"
 #include "game/combat/character.h"
-#include "game/combat/combat_seams.h"
 #include "game/combat/destroy_after_time.h"
 #include "game/combat/move_in_direction.h"
 #include "game/flow/game_managers.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_seams.h"
 
 namespace cagebreak {
 
@@ -60,8 +63,8 @@ ShotKind ChooseProjectile(GameManagers& gm, const std::string& name) {
       gm.scene().random().Range(0, gm.rocketShootingProbability) == 0)
     return {gm.enemyRocketLauncherBulletTemplate, true};
   if (gm.playerCurrentDamage >= gm.minimumFireBulletShootingDamage) return {gm.fireBullet};
-  UpdateStatTexts(gm);
-  UpdateShopTexts(gm);
+  if (UIManager* ui = NeedReference(gm, gm.uiManager, "uiManager")) ui->UpdateStatTexts();
+  UpdateBaseShopPanelTexts(gm);
   return {gm.playerBulletTemplate, false, true};
 }
 
@@ -88,8 +91,8 @@ bool FireOnce(GameManagers& gm, Character& shooter, const std::string& name) {
     if (auto* look = body->GetComponent<cb::MeshRenderer>())
       look->OwnMaterial().color = kPlainPlayerBulletColor;
 
-  // A fighter without a readable type shoots like a plain enemy.
-  const AIType type = shooter.isPlayer() ? AIType::Enemy : AITypeOf(shooter).value_or(AIType::Enemy);
+  // A fighter without an AI controller shoots like a plain enemy.
+  const AIType type = shooter.isPlayer() ? AIType::Enemy : shooter.fighterType();
   const cb::Ref<cb::ParticleEffect>& flash = !shooter.isPlayer() && type == AIType::EnemyRocketLauncher
                                                  ? shooter.rocketMuzzleFlash
                                                  : shooter.muzzleFlash;
@@ -178,13 +181,14 @@ cb::Routine MeleeAttackObject(cb::Ref<GameManagers> hub, cb::Ref<Character> char
             distance) {
       cb::AnimationController* a = character->animator();
       const int32_t index = NextMeleeAttackIndex(a ? a->GetInteger("MeleeAttackIndex") : 0);
-      SetCharacterToMeleeDamage(*character, target->GetComponent<Character>());
+      AIController* controller = character->aiController.get();
+      if (controller) controller->characterToMeleeDamage = target->GetComponent<Character>();
       if (a) {
         a->SetInteger("MeleeAttackIndex", index);
         a->SetTrigger("MeleeAttack");
       }
-      if (AITypeOf(*character) == AIType::EnemyMelee) {
-        PlayMeleeWeaponTrail(*character);
+      if (character->fighterType() == AIType::EnemyMelee) {
+        if (controller && controller->meleeWeaponTrail) controller->meleeWeaponTrail->Play();
         if (SoundManager* sounds = SoundManagerOf(*hub))
           sounds->PlaySound(character.get(), sounds->meleeSwoosh, hub->volumeMeleeSwoosh);
       }

@@ -5,13 +5,15 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/math/number_text.h"
+#include "game/ai/ai_manager.h"
+#include "game/audio/sound_manager.h"
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
-#include "game/combat/combat_seams.h"
 #include "game/combat/currency_manager.h"
 #include "game/flow/analytics.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/nav_builder.h"
+#include "game/player/player_controller.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_fade_out.h"
 
@@ -345,11 +347,9 @@ void GameManagers::ResetCurrentValues() {
   playerCurrentHealth = playerHealth;
   SetPlayerHealth(playerHealth);
 
-  if (cb::SceneObject* p = player.get()) {
+  if (PlayerController* p = NeedReference(*this, player, "player")) {
     p->transform().SetLocalScale(cb::Vec3::One());
     p->transform().SetPosition(kPlayerStartPosition);
-  } else {
-    WarnMissingReference(*this, "player");
   }
 }
 
@@ -422,9 +422,13 @@ bool GameManagers::LoadGame(bool setOverrideEnemyLoadKey) {
 }
 
 // Calls into other parts ---------------------------------------------------------------------
-// The player's Character is reached through combat's seams; the calls with empty bodies stand
-// for one call into a component that is not in the game yet (the comment says what fills it)
-// and change nothing until then, so no test can pass through them.
+// A call with an empty body stands for a component that is not in the game yet (the shoulder
+// guns; the comment says what fills it) and changes nothing until then, so no test can pass
+// through it.
+
+Character* GameManagers::PlayerCharacter() const {
+  return player ? player->GetComponent<Character>() : nullptr;
+}
 
 // Through AddCoins, so the payout also counts towards this level's coins and the texts follow.
 void GameManagers::PayCoins(int32_t coins) {
@@ -450,12 +454,12 @@ void GameManagers::DestroyShoulderGuns() {}
 
 // The player's Character.health.
 void GameManagers::SetPlayerHealth(float health) {
-  if (Character* c = PlayerCharacter(*this)) c->health = health;
+  if (Character* c = PlayerCharacter()) c->health = health;
 }
 
 // The player's Character.characterHealthBar fill = health / playerCurrentHealth.
 void GameManagers::RefreshPlayerHealthBar() {
-  Character* c = PlayerCharacter(*this);
+  Character* c = PlayerCharacter();
   if (!c) return;
   if (cb::UIImage* bar = c->characterHealthBar.get())
     bar->SetFillAmount(c->health / playerCurrentHealth);

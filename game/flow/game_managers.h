@@ -8,11 +8,6 @@
 // Growing values come in threes: a starting value (tuning), a current value (state) and the
 // percentages by which it grows. Percentages are in percent (10 means 10 %); speeds, delays,
 // intervals and ranges are positive; all times are seconds of game time.
-//
-// Some references name components that arrive with later parts of the game (the UI, currency,
-// sound and AI managers, the player controller, the fighters' AI controllers). Until their
-// types exist those fields hold the scene object that will carry the component; a scene sets
-// them the same way ("@id") either way.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,12 +29,15 @@
 
 namespace cagebreak {
 
+class AIController;
+class AIManager;
+class Character;
 class CurrencyManager;
 class LevelManager;
 class NavBuilder;
-class Character;
+class PlayerController;
+class SoundManager;
 class UIFadeOut;
-class AIController;
 class UIManager;
 
 using Template = cb::AssetRef<cb::TemplateAsset>;
@@ -57,8 +55,8 @@ class GameManagers : public cb::Component {
   cb::Ref<UIManager> uiManager;
   cb::Ref<LevelManager> levelManager;
   cb::Ref<CurrencyManager> currencyManager;
-  cb::Ref<cb::SceneObject> soundManager;     // carries the SoundManager
-  cb::Ref<cb::SceneObject> aiManager;        // carries the AIManager
+  cb::Ref<SoundManager> soundManager;
+  cb::Ref<AIManager> aiManager;
   cb::Ref<cb::UIText> levelAmountHUD;        // shows the current level index + 1
   MaterialAsset allyMaterial;
   MaterialAsset deactivatedAllyMaterial;  // a caged or waiting ally, not yet freed
@@ -74,7 +72,7 @@ class GameManagers : public cb::Component {
   Template enemyRocketLauncherBulletTemplate;
   // True while a level is being played: gates gang income, movement, AI and firing.
   bool gameInProgress = false;
-  cb::Ref<cb::SceneObject> player;  // carries the PlayerController
+  cb::Ref<PlayerController> player;
   float cameraLookAtSpeed = 0;
   Template shoulderGunTemplate;
   int32_t shoulderGunRocketShootProbability = 0;
@@ -361,6 +359,9 @@ class GameManagers : public cb::Component {
   // Coins one gang payout pays: members x coins each, cut toward zero.
   int32_t GangPayout() const;
 
+  // The Character beside the player's controller; nullptr while there is no player.
+  Character* PlayerCharacter() const;
+
   // Squared distance between two points.
   static float Distance(cb::Vec3 a, cb::Vec3 b);
   // Squared distance between two objects' positions; -1 when either is missing.
@@ -417,7 +418,6 @@ class GameManagers : public cb::Component {
   void ResetCurrentValues();
   void AccrueGangIncome();
   void ReadTimeScaleKeys();
-  // Calls into components that arrive with later parts of the game; see game_managers.cpp.
   void PayCoins(int32_t coins);
   void ZeroCoinCount();
   void DestroyShoulderGuns();

@@ -4,15 +4,15 @@
 
 #include "engine/core/scene.h"
 #include "game/authoring_warning.h"
+#include "game/ai/ai_controller.h"
 #include "game/combat/character.h"
-#include "game/combat/combat_seams.h"
-#include "game/flow/flow_seams.h"
 #include "game/flow/game_events.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_manager.h"
 #include "game/player/player_controller.h"
 #include "game/ui/ui_fade_out.h"
+#include "game/ui/ui_manager.h"
 
 namespace cagebreak {
 
@@ -72,7 +72,9 @@ void GameManagers::ReviveAlliesStoppedByWin() {
     Character* ally = entry.get();
     if (!ally) continue;
     // Only those still in play: an ally that died or was hidden with its section since stays out.
-    const bool listed = std::find(allies.begin(), allies.end(), ally->aiController) != allies.end();
+    const AIController* controller = ally->aiController.get();
+    const bool listed =
+        controller && std::find(allies.begin(), allies.end(), cb::Ref<cb::SceneObject>(&controller->sceneObject())) != allies.end();
     if (!listed) continue;
     ally->active = true;
     if (cb::AnimationController* a = ally->animator()) a->SetBool("Victory", false);
@@ -82,7 +84,7 @@ void GameManagers::ReviveAlliesStoppedByWin() {
 
 void GameManagers::StartLevel(bool won, bool progressThroughLevel) {
   gameInProgress = true;
-  Character* character = PlayerCharacter(*this);
+  Character* character = PlayerCharacter();
   if (character)
     RevivePlayerCharacter(*character);
   else
@@ -123,12 +125,10 @@ void GameManagers::StartLevel(bool won, bool progressThroughLevel) {
     WarnMissingReference(*this, "confetti");
   }
   if (character) character->UpdateDisplayedHealthRelatedInformation();
-  if (cb::SceneObject* p = player.get())
-    if (PlayerController* controller = p->GetComponent<PlayerController>())
-      for (const cb::Ref<cb::SceneObject>& point : controller->aiFollowPoints)
-        ReleaseFollowPoint(*this, point.get());
+  if (PlayerController* controller = player.get())
+    for (const cb::Ref<cb::SceneObject>& point : controller->aiFollowPoints) FollowPointNotTaken(point, nullptr);
   LogLevelStarted(scene(), ChapterIndex(*this), LevelNumber(*this), how);
-  SwitchScreen(*this, FlowScreen::Hud);
+  if (UIManager* ui = NeedReference(*this, uiManager, "uiManager")) ui->SwitchScreen(Screen::Hud, false);
 }
 
 void GameManagers::EndLevel(EndLevelCondition condition, float delay) {
@@ -141,7 +141,7 @@ void GameManagers::EndLevel(EndLevelCondition condition, float delay) {
 
 cb::Routine GameManagers::WinRoutine(float t) {
   LogLevelWon(scene(), ChapterIndex(*this), LevelNumber(*this));
-  Character* character = PlayerCharacter(*this);
+  Character* character = PlayerCharacter();
   if (character) character->active = false;
   if (cb::ParticleEffect* effect = confetti.get()) {
     effect->sceneObject().SetActive(true);
@@ -152,7 +152,7 @@ cb::Routine GameManagers::WinRoutine(float t) {
   if (character)
     if (cb::AnimationController* a = character->animator()) a->SetBool("Victory", true);
   for (const cb::Ref<cb::SceneObject>& entry : allies) {
-    Character* ally = CharacterOfListEntry(entry);
+    Character* ally = entry ? entry->GetComponent<Character>() : nullptr;
     if (!ally) continue;
     // Remember only the fighting ones: a waiting ally or a caged prisoner is inactive already
     // and must stay so until the player reaches it.
@@ -161,19 +161,19 @@ cb::Routine GameManagers::WinRoutine(float t) {
     if (cb::AnimationController* a = ally->animator()) a->SetBool("Victory", true);
   }
   co_await cb::WaitForSeconds(t);
-  SwitchScreen(*this, FlowScreen::WinScreen);
+  if (UIManager* ui = NeedReference(*this, uiManager, "uiManager")) ui->SwitchScreen(Screen::WinScreen, false);
   gameInProgress = false;
 }
 
 cb::Routine GameManagers::LoseRoutine(float t) {
   LogLevelLost(scene(), ChapterIndex(*this), LevelNumber(*this));
   co_await cb::WaitForSeconds(t);
-  SwitchScreen(*this, FlowScreen::LoseScreen);
+  if (UIManager* ui = NeedReference(*this, uiManager, "uiManager")) ui->SwitchScreen(Screen::LoseScreen, false);
   gameInProgress = false;
 }
 
 void GameManagers::HealPlayer() {
-  Character* character = PlayerCharacter(*this);
+  Character* character = PlayerCharacter();
   if (!character) {
     WarnMissingReference(*this, "player");
     return;

@@ -5,15 +5,18 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/template_asset.h"
+#include "engine/nav/nav_agent.h"
+#include "game/ai/ai_controller.h"
 #include "game/authoring_warning.h"
+#include "game/combat/character.h"
 #include "game/combat/combat_layers.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/boss_spawnpoint_parameters.h"
 #include "game/levels/level_manager.h"
-#include "game/levels/level_seams.h"
 #include "game/levels/nav_builder.h"
 #include "game/levels/random_ai_type_spawnholder.h"
 #include "game/levels/spawn_position.h"
+#include "game/saved_progress.h"
 #include "game/ui/ui_fade_out.h"
 
 namespace cagebreak {
@@ -83,13 +86,39 @@ constexpr AIHolder kAIHolders[] = {
 // The third child of an AI root carries the AI controller.
 constexpr int kFighterChild = 2;
 
-void RemoveFrom(std::vector<cb::Ref<cb::SceneObject>>& list, const cb::SceneObject* fighter) {
-  std::erase_if(list, [&](const cb::Ref<cb::SceneObject>& e) { return e.get() == fighter; });
+// The hub's lists hold the object carrying the fighter's AI controller.
+void RemoveFrom(std::vector<cb::Ref<cb::SceneObject>>& list, const AIController& fighter) {
+  std::erase_if(list, [&](const cb::Ref<cb::SceneObject>& e) { return e.get() == &fighter.sceneObject(); });
 }
-void AddOnce(std::vector<cb::Ref<cb::SceneObject>>& list, cb::SceneObject& fighter) {
+void AddOnce(std::vector<cb::Ref<cb::SceneObject>>& list, AIController& fighter) {
+  cb::SceneObject& object = fighter.sceneObject();
   // A fighter that started while its section was hidden has already entered the list itself.
-  if (std::none_of(list.begin(), list.end(), [&](const cb::Ref<cb::SceneObject>& e) { return e.get() == &fighter; }))
-    list.push_back(fighter);
+  if (std::none_of(list.begin(), list.end(), [&](const cb::Ref<cb::SceneObject>& e) { return e.get() == &object; }))
+    list.push_back(object);
+}
+
+// The fighter's Character: its body, its overhead display and whether it is in combat. A
+// fighter without one skips those steps.
+Character* CharacterOf(const AIController& fighter) { return fighter.character.get(); }
+
+void ShowBody(const AIController& fighter, bool shown) {
+  if (Character* c = CharacterOf(fighter))
+    for (const cb::Ref<cb::BodyRenderer>& r : c->meshRenderers)
+      if (cb::BodyRenderer* renderer = r.get()) renderer->SetEnabled(shown);
+}
+
+void SetStopped(const AIController& fighter, bool stopped) {
+  if (Character* c = CharacterOf(fighter))
+    if (cb::AnimationController* animator = c->animator()) animator->SetBool("Stopped", stopped);
+}
+
+void ApplyMaterial(const AIController& fighter, const cb::AssetRef<cb::Material>& material) {
+  if (Character* c = CharacterOf(fighter)) c->ApplyMaterial(material);
+}
+
+UIFadeOut* CanvasOf(const AIController& fighter) {
+  Character* c = CharacterOf(fighter);
+  return c ? c->characterCanvas.get() : nullptr;
 }
 }  // namespace
 
@@ -193,7 +222,7 @@ bool LevelController::InstantiateObjects(cb::SceneObject* spawnHolder,
     const cb::Vec3 position = marker.transform().position();
     const cb::Quat rotation = marker.transform().rotation();
 
-    cb::SceneObject* fighter = nullptr;
+    AIController* fighter = nullptr;
     if (has(prefix + "SpawnEnemy" + i) && savedHere) {
       // This very section was saved, and a fighter was alive at this marker.
       fighter = InstantiateAI(objectToInstantiate, position, rotation, &marker, aiType, canCirclePlayer);
@@ -203,8 +232,8 @@ bool LevelController::InstantiateObjects(cb::SceneObject* spawnHolder,
                                           store->GetFloat(prefix + "EnemyPositionZ" + i)});
       if (fighter && aiType == AIType::Ally && has(prefix + "Active" + i)) {
         // A recruited ally comes back recruited.
-        SetFighterActive(*fighter, true);
-        fighter->SetName("Ally");
+        if (Character* c = CharacterOf(*fighter)) c->active = true;
+        fighter->sceneObject().SetName("Ally");
       }
     } else if (has("CurrentLevel") && !has("SpawnEnemiesOverride") && savedHere) {
       // Saved here without a fighter: the one at this marker had died before the save.
@@ -221,41 +250,48 @@ bool LevelController::InstantiateObjects(cb::SceneObject* spawnHolder,
     }
     if (fighter) record->aiController = fighter;
   }
-  if (hub) RefreshPlayerOverhead(*hub);
+  if (hub)
+    if (Character* player = hub->PlayerCharacter()) player->UpdateDisplayedHealthRelatedInformation();
   return bossFlag;
 }
 
-cb::SceneObject* LevelController::InstantiateAI(const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate,
-                                                cb::Vec3 position, cb::Quat rotation, cb::SceneObject* parent,
-                                                AIType aiType, bool canCirclePlayer) {
-  if (!objectToInstantiate) return nullptr;
-  cb::SceneObject& root = scene().Instantiate(*objectToInstantiate, position, rotation, parent);
-  cb::SceneObject* fighter = root.child(kFighterChild);
+AIController* LevelController::FighterOf(cb::SceneObject& root) {
+  cb::SceneObject* third = root.child(kFighterChild);
+  AIController* fighter = third ? third->GetComponent<AIController>() : nullptr;
   if (!fighter) {
     WarnMissingReference(*this, "ai (its root needs a third child carrying the AIController)");
     scene().Destroy(&root);
-    return nullptr;
   }
-  SetFighterType(*fighter, aiType);
+  return fighter;
+}
+
+AIController* LevelController::InstantiateAI(const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate,
+                                             cb::Vec3 position, cb::Quat rotation, cb::SceneObject* parent,
+                                             AIType aiType, bool canCirclePlayer) {
+  if (!objectToInstantiate) return nullptr;
+  AIController* fighter =
+      FighterOf(scene().Instantiate(*objectToInstantiate, position, rotation, parent));
+  if (!fighter) return nullptr;
+  fighter->aiType = aiType;
   // The agent is off while the fighter is put in place, so it does not snap to the mesh first.
-  cb::NavAgent* agent = FighterNavigationAgent(*fighter);
+  cb::NavAgent* agent = fighter->navigationAgent.get();
   if (agent) agent->SetEnabled(false);
   fighter->transform().SetLocalPosition(cb::Vec3::Zero());
-  SetCanCirclePlayer(*fighter, canCirclePlayer);
+  fighter->canCirclePlayer = canCirclePlayer;
 
   GameManagers* hub = gameManagers.get();
   switch (aiType) {
     case AIType::Ally:
       // An ally waiting to be recruited.
-      SetFighterActive(*fighter, false);
-      if (hub) ApplyFighterMaterial(*fighter, hub->deactivatedAllyMaterial);
+      if (Character* c = CharacterOf(*fighter)) c->active = false;
+      if (hub) ApplyMaterial(*fighter, hub->deactivatedAllyMaterial);
       break;
-    case AIType::Enemy: ApplyFighterMaterial(*fighter, enemyMaterial); break;
+    case AIType::Enemy: ApplyMaterial(*fighter, enemyMaterial); break;
     case AIType::EnemyMelee:
-    case AIType::EnemyPatrolMelee: ApplyFighterMaterial(*fighter, enemyMeleeMaterial); break;
-    case AIType::EnemyPeasant: ApplyFighterMaterial(*fighter, enemyPeasantMaterial); break;
+    case AIType::EnemyPatrolMelee: ApplyMaterial(*fighter, enemyMeleeMaterial); break;
+    case AIType::EnemyPeasant: ApplyMaterial(*fighter, enemyPeasantMaterial); break;
     case AIType::EnemyRocketLauncher:
-    case AIType::EnemyPatrolRocketLauncher: ApplyFighterMaterial(*fighter, enemyRocketLauncherMaterial); break;
+    case AIType::EnemyPatrolRocketLauncher: ApplyMaterial(*fighter, enemyRocketLauncherMaterial); break;
     case AIType::EnemyPatrol:
     case AIType::Boss: break;
   }
@@ -272,19 +308,14 @@ void LevelController::InstantiateRandomTypes(cb::SceneObject* spawnHolder,
     if (!choices || choices->randomTypesToChooseFrom.empty()) continue;
     const std::vector<AIType>& types = choices->randomTypesToChooseFrom;
     const AIType type = types[static_cast<size_t>(scene().random().Range(0, static_cast<int>(types.size())))];
-    cb::SceneObject& root = scene().Instantiate(*objectToInstantiate, marker->transform().position(),
-                                                marker->transform().rotation(), marker);
-    cb::SceneObject* fighter = root.child(kFighterChild);
-    if (!fighter) {
-      WarnMissingReference(*this, "ai (its root needs a third child carrying the AIController)");
-      scene().Destroy(&root);
-      continue;
-    }
-    cb::NavAgent* agent = FighterNavigationAgent(*fighter);
+    AIController* fighter = FighterOf(scene().Instantiate(*objectToInstantiate, marker->transform().position(),
+                                                          marker->transform().rotation(), marker));
+    if (!fighter) continue;
+    cb::NavAgent* agent = fighter->navigationAgent.get();
     if (agent) agent->SetEnabled(false);
     fighter->transform().SetLocalPosition(cb::Vec3::Zero());
-    SetFighterType(*fighter, type);
-    SetCanCirclePlayer(*fighter, type != AIType::EnemyPatrolRocketLauncher);
+    fighter->aiType = type;
+    fighter->canCirclePlayer = type != AIType::EnemyPatrolRocketLauncher;
     if (agent) agent->SetEnabled(true);
   }
 }
@@ -301,27 +332,28 @@ void LevelController::ForEachMarkerFighter(F visit) {
       if (!root || !root->CompareTag("AI")) continue;
       const SpawnPosition* record = marker->GetComponent<SpawnPosition>();
       if (!record) continue;
-      if (cb::SceneObject* fighter = record->aiController.get()) visit(*fighter);
+      if (AIController* fighter = record->aiController.get()) visit(*fighter);
     }
   }
 }
 
 void LevelController::DisableSelf(bool destroy) {
   GameManagers* hub = gameManagers.get();
-  ForEachMarkerFighter([&](cb::SceneObject& fighter) {
+  ForEachMarkerFighter([&](AIController& fighter) {
     if (hub) {
-      RemoveFrom(hub->allies, &fighter);
-      RemoveFrom(hub->enemies, &fighter);
+      RemoveFrom(hub->allies, fighter);
+      RemoveFrom(hub->enemies, fighter);
     }
-    ShowFighterBody(fighter, false);
-    SetFighterStopped(fighter, true);
-    fighter.SetName("AllyDeactivated");
-    if (UIFadeOut* canvas = FighterCanvas(fighter))
+    ShowBody(fighter, false);
+    SetStopped(fighter, true);
+    fighter.sceneObject().SetName("AllyDeactivated");
+    if (UIFadeOut* canvas = CanvasOf(fighter))
       if (canvas->sceneObject().activeInHierarchy() && hub) canvas->Fade(false, hub->deathCharacterCanvasFadeOutTime);
-    if (cb::SceneObject* melee = FighterPart(fighter, "meleeWeapon")) melee->SetActive(false);
-    if (cb::SceneObject* weapon = FighterPart(fighter, "weapon")) weapon->SetActive(false);
-    if (cb::SceneObject* rocket = FighterPart(fighter, "rocketLauncher")) rocket->SetActive(false);
-    fighter.SetActive(false);
+    // All three are optional on a fighter template.
+    if (fighter.meleeWeapon) fighter.meleeWeapon->SetActive(false);
+    if (fighter.weapon) fighter.weapon->SetActive(false);
+    if (fighter.rocketLauncher) fighter.rocketLauncher->SetActive(false);
+    fighter.sceneObject().SetActive(false);
   });
   ToggleFinishLine(true);
   if (destroy) {
@@ -332,17 +364,17 @@ void LevelController::DisableSelf(bool destroy) {
 
 void LevelController::ActivateSelf() {
   GameManagers* hub = gameManagers.get();
-  ForEachMarkerFighter([&](cb::SceneObject& fighter) {
-    fighter.SetActive(true);
-    if (FighterType(fighter) != AIType::Ally) {
+  ForEachMarkerFighter([&](AIController& fighter) {
+    fighter.sceneObject().SetActive(true);
+    if (fighter.aiType != AIType::Ally) {
       if (hub) AddOnce(hub->enemies, fighter);
-      SetFighterStopped(fighter, false);
-      if (UIFadeOut* canvas = FighterCanvas(fighter))
+      SetStopped(fighter, false);
+      if (UIFadeOut* canvas = CanvasOf(fighter))
         if (hub) canvas->Fade(true, hub->deathCharacterCanvasFadeOutTime);
     } else if (hub) {
       AddOnce(hub->allies, fighter);
     }
-    ShowFighterBody(fighter, true);
+    ShowBody(fighter, true);
   });
   ToggleFinishLine(BossAlive());
   sceneObject().SetActive(true);
@@ -355,8 +387,10 @@ bool LevelController::BossAlive() const {
   if (!holder) return false;
   for (const cb::SceneObject* marker : holder->children())
     if (const SpawnPosition* record = marker->GetComponent<SpawnPosition>())
-      if (const cb::SceneObject* boss = record->aiController.get())
-        if (FighterAlive(*boss)) return true;
+      // Death moves a fighter to the dead layer for good; its character's `active` is no
+      // test, since a fighter that has not started yet (a hidden section's) is not active either.
+      if (const AIController* boss = record->aiController.get())
+        if (boss->sceneObject().layer() != kDeadFighterLayer) return true;
   return false;
 }
 

@@ -24,6 +24,7 @@
 
 namespace cagebreak {
 
+class AIController;
 class GameManagers;
 
 class LevelController : public cb::Component {
@@ -78,10 +79,10 @@ class LevelController : public cb::Component {
   // section; true when a boss was placed.
   bool InstantiateObjects(cb::SceneObject* spawnHolder, const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate,
                           AIType aiType, bool canCirclePlayer);
-  // Clones and prepares one fighter; returns the object carrying its AI controller (nullptr
-  // when the template has no third child to carry it).
-  cb::SceneObject* InstantiateAI(const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate, cb::Vec3 position,
-                                 cb::Quat rotation, cb::SceneObject* parent, AIType aiType, bool canCirclePlayer);
+  // Clones and prepares one fighter; returns its AI controller (nullptr, and nothing left in
+  // the scene, when the template's third child carries none).
+  AIController* InstantiateAI(const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate, cb::Vec3 position,
+                              cb::Quat rotation, cb::SceneObject* parent, AIType aiType, bool canCirclePlayer);
   // A fighter of a type drawn from each marker's list. These are not recorded on the markers,
   // so hiding and showing the section leaves them in play.
   void InstantiateRandomTypes(cb::SceneObject* spawnHolder, const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate);
@@ -100,6 +101,9 @@ class LevelController : public cb::Component {
  private:
   template <class F>
   void ForEachMarkerFighter(F visit);
+  // The AI controller on the third child of a freshly cloned AI root; without one the clone
+  // goes again, with one warning.
+  AIController* FighterOf(cb::SceneObject& root);
   bool BossAlive() const;
   void MoveWallsToWallLayer();
   int32_t SectionIndex() const;

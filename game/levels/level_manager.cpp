@@ -7,9 +7,11 @@
 #include "engine/core/scene.h"
 #include "engine/math/number_text.h"
 #include "game/authoring_warning.h"
+#include "game/combat/character.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
-#include "game/levels/level_seams.h"
+#include "game/saved_progress.h"
+#include "game/ui/ui_manager.h"
 
 namespace cagebreak {
 
@@ -132,7 +134,14 @@ void LevelManager::ProgressThroughLevel(bool win, bool callNextLevel) {
       // The chapter's last level: the next chapter, or the first after the last.
       currentChapter = currentChapter + 1 < static_cast<int32_t>(chapters.size()) ? currentChapter + 1 : 0;
       currentLevel = 0;
-      if (GameManagers* hub = gameManagers.get()) ShowWinScreenLoading(*hub);
+      // The win screen says it is loading while the next chapter is laid out.
+      if (GameManagers* hub = gameManagers.get()) {
+        if (UIManager* ui = NeedReference(*hub, hub->uiManager, "uiManager")) {
+          if (cb::SceneObject* next = NeedReference(*ui, ui->winScreenButton, "winScreenButton")) next->SetActive(false);
+          if (cb::SceneObject* loading = NeedReference(*ui, ui->winScreenLoadingText, "winScreenLoadingText"))
+            loading->SetActive(true);
+        }
+      }
       StartRoutine(RestartLevels());
     }
   }
@@ -147,7 +156,8 @@ void LevelManager::NextLevel(bool destroy) {
     if (LevelController* next = currentLevelController.get()) next->ActivateSelf();
   }
   ShowLevelNumber();
-  if (GameManagers* hub = gameManagers.get()) RefreshPlayerOverhead(*hub);
+  if (GameManagers* hub = gameManagers.get())
+    if (Character* player = hub->PlayerCharacter()) player->UpdateDisplayedHealthRelatedInformation();
 }
 
 cb::Routine LevelManager::RestartLevels() {

@@ -1,5 +1,7 @@
 #include "game/levels/spawn_position.h"
 
+#include "game/ai/ai_controller.h"
+
 namespace cagebreak {
 
 void SpawnPosition::Describe(cb::TypeBuilder<SpawnPosition>& t) {

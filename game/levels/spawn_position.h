@@ -5,11 +5,12 @@
 
 namespace cagebreak {
 
+class AIController;
+
 class SpawnPosition : public cb::Component {
   CB_COMPONENT(SpawnPosition, cb::Component)
  public:
-  // The object carrying the fighter's AIController (the AI root's third child).
-  cb::Ref<cb::SceneObject> aiController;
+  cb::Ref<AIController> aiController;  // on the AI root's third child
 };
 
 }  // namespace cagebreak

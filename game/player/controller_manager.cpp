@@ -114,12 +114,7 @@ void ControllerManager::SetPlayerMoving(bool moving) {
     WarnMissingReference(*this, "gameManagers");
     return;
   }
-  PlayerController* player = gameManagers->player ? gameManagers->player->GetComponent<PlayerController>() : nullptr;
-  if (!player) {
-    WarnMissingReference(*gameManagers, "player");
-    return;
-  }
-  player->moving = moving;
+  if (PlayerController* player = NeedReference(*gameManagers, gameManagers->player, "player")) player->moving = moving;
 }
 
 void ControllerManager::FadeControls(bool in, float speed) {

@@ -77,7 +77,7 @@ void PlayerController::Start() {
     return za < zb;
   });
   for (const auto& point : aiFollowPoints) gm.FollowPointNotTaken(point, nullptr);
-  PlayerController* hubPlayer = gm.player ? gm.player->GetComponent<PlayerController>() : nullptr;
+  PlayerController* hubPlayer = gm.player.get();
   if (hubPlayer && hubPlayer->aiFollowPointParent)
     hubPlayer->aiFollowPointParent->transform().SetPosition(transform().position());
   if (character) StartRoutine(gm.ShootObject(character, gm.playerShootDelay, "Player"));

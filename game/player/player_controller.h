@@ -1,7 +1,7 @@
 #pragma once
 // The player's fighter: moved by the joystick, turned towards its target, and the owner of
 // the trigger contacts that win a level, operate the base door, heal, free waiting allies and
-// open the two shops. `gameManagers.player` is this component's object.
+// open the two shops. `gameManagers.player` is this component.
 #include <vector>
 
 #include "engine/core/component.h"

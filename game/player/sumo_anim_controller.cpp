@@ -1,29 +1,14 @@
 #include "game/player/sumo_anim_controller.h"
 
-#include <string_view>
-
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
+#include "game/ai/ai_controller.h"
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
 #include "game/player/directional_tracker.h"
 #include "game/player/player_controller.h"
 
 namespace cagebreak {
-
-namespace {
-
-// The first field named `name` holding a V among the live components of `holder`: how the
-// AI controller's agent is read while `aiController` names an object.
-template <class V>
-V* FieldOn(const cb::SceneObject& holder, std::string_view name) {
-  for (const auto& c : holder.components())
-    if (!c->destroyed())
-      if (V* v = cb::FieldByName<V>(*c, name)) return v;
-  return nullptr;
-}
-
-}  // namespace
 
 void SumoAnimController::Describe(cb::TypeBuilder<SumoAnimController>& t) {
   t.Field("animator", &SumoAnimController::animator);
@@ -47,13 +32,12 @@ void SumoAnimController::UpdateAI() {
     WarnMissingReference(*this, "aiController");
     return;
   }
-  auto* agent = FieldOn<cb::Ref<cb::NavAgent>>(*aiController, "navigationAgent");
-  if (!agent || !*agent) {
-    WarnMissingReference(*this, "aiController.navigationAgent");
-  } else {
+  if (cb::NavAgent* agent = aiController->navigationAgent.get()) {
     // The squared speed, as the locomotion blend of the shipped controller expects.
-    float squared = (*agent)->velocity().SqrLength();
+    float squared = agent->velocity().SqrLength();
     animator->SetFloat("Speed", squared > 0 ? squared : 0);
+  } else {
+    WarnMissingReference(*this, "aiController.navigationAgent");
   }
   animator->SetBool("Targetted", false);
 }
@@ -68,10 +52,7 @@ void SumoAnimController::UpdatePlayer() {
     WarnMissingReference(player, "character");
   } else {
     hasTarget = static_cast<bool>(player.character->currentTarget);
-    const cb::Ref<cb::SceneObject>& holder = player.character->sumoAnimController;
-    if (holder) {
-      if (SumoAnimController* s = holder->GetComponent<SumoAnimController>()) targetted = s->animator.get();
-    }
+    if (SumoAnimController* s = player.character->sumoAnimController.get()) targetted = s->animator.get();
     if (!targetted) WarnMissingReference(player, "character.sumoAnimController");
   }
   if (targetted) targetted->SetBool("Targetted", hasTarget);

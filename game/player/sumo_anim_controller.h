@@ -4,14 +4,14 @@
 // to its body while it aims ("directionX", "directionY", for strafing). Everything else that
 // animates a fighter reaches the controller through `animator`.
 //
-// Exactly one of `playerController` and `aiController` is set. `aiController` names the
-// object carrying the AI controller, whose `navigationAgent` is read by name.
+// Exactly one of `playerController` and `aiController` is set.
 #include "engine/anim/animation_controller.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
 
 namespace cagebreak {
 
+class AIController;
 class PlayerController;
 
 class SumoAnimController : public cb::Component {
@@ -19,7 +19,7 @@ class SumoAnimController : public cb::Component {
  public:
   cb::Ref<cb::AnimationController> animator;
   cb::Ref<PlayerController> playerController;  // the player only
-  cb::Ref<cb::SceneObject> aiController;       // AI fighters: the object carrying it
+  cb::Ref<AIController> aiController;          // AI fighters only
 
   void Update() override;
 

@@ -3,10 +3,10 @@
 #include "engine/math/number_text.h"
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
-#include "game/combat/combat_seams.h"
 #include "game/combat/currency_manager.h"
 #include "game/flow/game_events.h"
 #include "game/flow/game_managers.h"
+#include "game/player/player_controller.h"
 #include "game/ui/ui_seams.h"
 #include "game/ui/ui_fade_out.h"
 #include "game/ui/win_screen_controller.h"
@@ -127,7 +127,7 @@ void UIManager::UpdateStatTexts() {
   UpdateTexts(damageAmountTexts, cb::FormatFloat(gm->playerCurrentDamage));
   UpdateTexts(gangAmountTexts, cb::FormatFloat(gm->currentGangMemberAmount));
   UpdateImagesFillAmount(fireRateFillBars, fireRate.fill);
-  if (const Character* player = PlayerCharacter(*gm)) {
+  if (const Character* player = gm->PlayerCharacter()) {
     UpdateImagesFillAmount(healthFillBars, player->health / gm->playerCurrentHealth);
   } else if (!gm->player) {
     WarnMissingReference(*gm, "player");

@@ -1,6 +1,8 @@
 #include "game/ui/ui_seams.h"
 
 #include "engine/core/component.h"
+#include "game/flow/game_managers.h"
+#include "game/ui/ui_manager.h"
 
 namespace cagebreak {
 
@@ -13,6 +15,11 @@ void CallPanelUpdateTexts(cb::SceneObject& panel) {
       return;
     }
   }
+}
+
+void UpdateBaseShopPanelTexts(const GameManagers& gameManagers) {
+  if (const UIManager* ui = gameManagers.uiManager.get())
+    if (cb::SceneObject* panel = ui->baseShopPanelController.get()) CallPanelUpdateTexts(*panel);
 }
 
 }  // namespace cagebreak

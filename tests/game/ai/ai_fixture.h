@@ -83,14 +83,14 @@ struct AIScene : CombatScene {
     ai.weapon = &scene->CreateObject("Gun", &f);
     ai.meleeWeapon = &scene->CreateObject("Club", &f);
     ai.rocketLauncher = &scene->CreateObject("RocketLauncher", &f);
-    c.aiController = &f;
+    c.aiController = &ai;
     return ai;
   }
 
   // The player with its controller, a camera behind it looking down at 45 degrees along +z,
   // and a joystick whose own per-frame work is off: the test writes its direction.
   PlayerController& PlayerWithController(cb::Vec3 at = {0, 0, 0}) {
-    Character& c = Player(at);
+    Character& c = PlayerFighter(at);
     c.fieldOfView->targetMask = cb::LayerMask::Of(kEnemyLayer) | cb::LayerMask::Of(kAllyLayer);
     cb::SceneObject& cameraObject = scene->CreateObject("Camera");
     cameraObject.transform().SetEulerAngles({45, 0, 0});
@@ -99,6 +99,8 @@ struct AIScene : CombatScene {
     joystick = &stick.AddComponent<ControllerManager>();
     joystick->SetEnabled(false);
     controller = &c.sceneObject().AddComponent<PlayerController>();
+    c.playerController = controller;
+    hub->player = controller;
     controller->gameManagers = hub;
     controller->character = &c;
     controller->playerCamera = camera;

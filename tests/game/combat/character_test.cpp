@@ -8,7 +8,6 @@
 namespace cagebreak {
 namespace {
 
-using testing::AIControllerStandIn;
 using testing::CombatScene;
 
 cb::Collider& ShapeOf(cb::SceneObject& projectile) {
@@ -256,7 +255,7 @@ TEST(CharacterMelee, BlowGoesToThePlayersSide) {
     Character& attacker = s.AI(c.attacker, {-6, 0, 2}, "EnemyMelee");
     s.Begin();
     struck.fieldOfView->viewAngle = 90;
-    attacker.GetComponent<AIControllerStandIn>()->characterToMeleeDamage = &struck;
+    attacker.aiController->characterToMeleeDamage = &struck;
     attacker.MeleeDamageCurrentTarget();
     EXPECT_EQ(first.health, 30 - c.damage);
     EXPECT_EQ(struck.health, 30);
@@ -265,7 +264,7 @@ TEST(CharacterMelee, BlowGoesToThePlayersSide) {
     EXPECT_EQ(s.played().back().objectName, "Sound");
 
     // No victim: nothing is dealt.
-    attacker.GetComponent<AIControllerStandIn>()->characterToMeleeDamage = nullptr;
+    attacker.aiController->characterToMeleeDamage = nullptr;
     attacker.MeleeDamageCurrentTarget();
     EXPECT_EQ(first.health, 30 - c.damage);
   }

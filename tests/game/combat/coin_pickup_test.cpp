@@ -7,7 +7,6 @@
 #include "combat_fixture.h"
 #include "engine/ui/ui_text.h"
 #include "game/combat/coin.h"
-#include "game/combat/combat_seams.h"
 #include "game/combat/currency_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -32,9 +31,8 @@ TEST(CoinPickup, TheMagnetDrawsTheCoinInAndTheTouchCollectsIt) {
 
   // Inside the magnet's 3-unit reach of the player's capsule, but not touching it.
   cb::SceneObject& coin = s.scene->Instantiate(*s.hub->coinParticleTemplate, {0, 1, 2.8f}, cb::Quat::Identity());
-  GiveCoinItsHub(coin, *s.hub);
   ASSERT_NE(coin.GetComponent<Coin>(), nullptr);
-  ASSERT_EQ(coin.GetComponent<Coin>()->gameManagers.get(), s.hub);
+  coin.GetComponent<Coin>()->gameManagers = s.hub;  // as a fighter's coin drop hands it over
   cb::Ref<cb::SceneObject> coinRef = &coin;
   s.Begin();
   const int32_t before = currency.coins;
@@ -60,7 +58,7 @@ TEST(CoinPickup, ACoinOutOfReachOnlyFalls) {
   s.hub->coinMagnetSmoothDampSmoothTime = 0.15f;
   s.hub->coinMagnetSmoothDampMaxSpeed = 25;
   cb::SceneObject& coin = s.scene->Instantiate(*s.hub->coinParticleTemplate, {0, 1, 6}, cb::Quat::Identity());
-  GiveCoinItsHub(coin, *s.hub);
+  coin.GetComponent<Coin>()->gameManagers = s.hub;
   s.Begin();
   s.Frames(20);
   const cb::Vec3 at = coin.transform().position();

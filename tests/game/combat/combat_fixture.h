@@ -3,6 +3,10 @@
 // object, a sound manager with the shipped clips and sound template, the shipped projectile
 // templates, and fighters cloned from the shipped fighter with a capsule, a rigid body, a
 // Character and a field of view. Headless: silent sound output, fixed frame time and seed.
+//
+// The fighters' controllers (AIController, PlayerController) and their animation feed
+// (SumoAnimController) are there for the character's links only and stay switched off:
+// combat is tested on its own, with nothing else moving, aiming or animating the fighters.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,12 +21,15 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/ui/ui_group.h"
+#include "game/ai/ai_controller.h"
 #include "game/ai/ai_type.h"
 #include "game/audio/ragdoll_fall_sound_player.h"
 #include "game/audio/sound_manager.h"
 #include "game/combat/character.h"
 #include "game/combat/field_of_view.h"
 #include "game/flow/game_managers.h"
+#include "game/player/player_controller.h"
+#include "game/player/sumo_anim_controller.h"
 #include "game/register.h"
 #include "game/ui/ui_fade_out.h"
 
@@ -30,25 +37,6 @@ namespace cagebreak::testing {
 
 inline constexpr float kFrame = 1.0f / 64.0f;  // exact in binary, so sums of frames are exact
 inline constexpr int kEnemyLayer = 10;
-
-// Stands in for the AI controller, which arrives with the AI part: it carries the fields
-// combat reads and writes by name.
-class AIControllerStandIn : public cb::Component {
-  CB_COMPONENT(AIControllerStandIn, cb::Component)
- public:
-  AIType aiType = AIType::Enemy;
-  cb::Ref<cb::NavAgent> navigationAgent;
-  cb::Ref<cb::ParticleEffect> meleeWeaponTrail;
-  cb::Ref<Character> characterToMeleeDamage;
-  cb::Ref<cb::SceneObject> currentAllyFollowPoint;
-};
-inline void AIControllerStandIn::Describe(cb::TypeBuilder<AIControllerStandIn>& t) {
-  t.Field("aiType", &AIControllerStandIn::aiType);
-  t.Field("navigationAgent", &AIControllerStandIn::navigationAgent);
-  t.Field("meleeWeaponTrail", &AIControllerStandIn::meleeWeaponTrail);
-  t.Field("characterToMeleeDamage", &AIControllerStandIn::characterToMeleeDamage);
-  t.Field("currentAllyFollowPoint", &AIControllerStandIn::currentAllyFollowPoint);
-}
 
 struct CombatScene {
   cb::TypeRegistry types;
@@ -77,7 +65,7 @@ struct CombatScene {
     sounds->gameManagers = hub;
     LoadClips(*sounds);
     sounds->audioSourceTemplate = Template("templates/audio/sound_source.json");
-    hub->soundManager = &s;
+    hub->soundManager = sounds;
 
     cb::SceneObject& shake = scene->CreateObject("CameraShake");
     hub->cameraImpulseSource = &shake.AddComponent<cb::CameraImpulseSource>();
@@ -185,7 +173,10 @@ struct CombatScene {
     view.obstacleMask = cb::LayerMask::Of(9);
     auto& c = f.AddComponent<Character>();
     c.gameManagers = hub;
-    c.sumoAnimController = &f;
+    auto& feed = f.AddComponent<SumoAnimController>();
+    feed.animator = f.GetComponent<cb::AnimationController>();
+    feed.SetEnabled(false);
+    c.sumoAnimController = &feed;
     c.mainCollider = &capsule;
     c.mainBody = &body;
     c.fieldOfView = &view;
@@ -216,16 +207,25 @@ struct CombatScene {
     fall.mainCollider = &capsule;
     fall.mainBody = &body;
     c.ragdollFallSoundPlayer = &fall;
-    if (isPlayer) c.playerController = &f;  // the player controller arrives with its own part
     return c;
   }
 
-  Character& Player(cb::Vec3 at = {0, 0, 0}) {
+  // The player's fighter, not yet linked to a player controller.
+  Character& PlayerFighter(cb::Vec3 at) {
     playerStart = at;
     player = &MakeFighter("Player", at, true, 8, nullptr);
     player->health = hub->playerCurrentHealth;
-    hub->player = &player->sceneObject();
     return *player;
+  }
+
+  Character& Player(cb::Vec3 at = {0, 0, 0}) {
+    Character& c = PlayerFighter(at);
+    auto& controller = c.sceneObject().AddComponent<PlayerController>();
+    controller.SetEnabled(false);
+    controller.character = &c;
+    c.playerController = &controller;
+    hub->player = &controller;
+    return c;
   }
 
   // An AI fighter of `type`, named after its kind, listed in `allies` or `enemies`.
@@ -234,9 +234,10 @@ struct CombatScene {
     root.SetTag("AI");
     root.transform().SetPosition(at);
     Character& c = MakeFighter(name, at, false, type == AIType::Ally ? 12 : kEnemyLayer, &root);
-    auto& ai = c.sceneObject().AddComponent<AIControllerStandIn>();
+    auto& ai = c.sceneObject().AddComponent<AIController>();
+    ai.SetEnabled(false);
     ai.aiType = type;
-    c.aiController = &c.sceneObject();
+    c.aiController = &ai;
     c.health = type == AIType::Ally ? hub->allyHealth
              : type == AIType::Boss ? hub->bossCurrentHealth
                                     : hub->enemyCurrentHealth;

@@ -12,7 +12,6 @@
 namespace cagebreak {
 namespace {
 
-using testing::AIControllerStandIn;
 using testing::CombatScene;
 
 int CountNamed(cb::Scene& scene, const std::string& name) {
@@ -113,7 +112,8 @@ TEST(Shooting, LoopOfADestroyedShooterEndsQuietly) {
   s.Begin();
   enemy.currentTarget = &target;
   cb::SceneObject& controller = s.scene->CreateObject("Controller");
-  auto& owner = controller.AddComponent<AIControllerStandIn>();
+  auto& owner = controller.AddComponent<AIController>();
+  owner.SetEnabled(false);
   // Started on another object, as a controller would: it outlives the character.
   cb::RoutineHandle loop = owner.StartRoutine(s.hub->ShootObject(&enemy, 0.1f, "Enemy"));
   s.Frames(10);
@@ -346,8 +346,7 @@ TEST(Melee, StrikesOnlyInsideTheSquaredDistance) {
     melee.StartRoutine(s.hub->MeleeAttackObject(&melee, 0.1f, threshold));
     s.Frames(9);
     const bool struck = threshold > 4.0f;
-    auto* ai = melee.GetComponent<AIControllerStandIn>();
-    EXPECT_EQ(ai->characterToMeleeDamage.get() == &player, struck) << threshold;
+    EXPECT_EQ(melee.aiController->characterToMeleeDamage.get() == &player, struck) << threshold;
     EXPECT_EQ(s.PlayedCount("sounds/melee_swoosh.wav"), struck ? 1 : 0);
     EXPECT_EQ(melee.animator()->GetInteger("MeleeAttackIndex"), struck ? 3 : 0);
   }

@@ -1,9 +1,11 @@
 #pragma once
 // A scene with the hub on its "GameManagers" object and a player, run at a fixed frame time.
+// The player is only its object and the hub's link to it: its controller stays switched off.
 #include <memory>
 
 #include "engine/core/scene.h"
 #include "game/flow/game_managers.h"
+#include "game/player/player_controller.h"
 
 namespace cagebreak::testing {
 
@@ -19,7 +21,9 @@ struct HubScene {
     o.SetTag("GameManagers");
     hub = &o.AddComponent<GameManagers>();
     player = &scene->CreateObject("Player");
-    hub->player = player;
+    auto& controller = player->AddComponent<PlayerController>();
+    controller.SetEnabled(false);
+    hub->player = &controller;
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) scene->RunFrame(kFrame);

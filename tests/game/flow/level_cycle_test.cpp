@@ -12,6 +12,7 @@
 #include "engine/app/event_log.h"
 #include "engine/fx/particle_effect.h"
 #include "engine/ui/ui_image.h"
+#include "game/ai/ai_controller.h"
 #include "game/combat/character.h"
 #include "game/player/player_controller.h"
 #include "game/ui/ui_manager.h"
@@ -27,12 +28,13 @@ struct CycleScene : LevelScene {
   explicit CycleScene(std::vector<std::vector<std::string>> chapters) : LevelScene(std::move(chapters)) {
     logPath = saveFolder / "events.jsonl";
     scene->Service<cb::EventLog>().Open(logPath);
-    cb::SceneObject& p = *hub->player;
-    controller = &p.AddComponent<PlayerController>();
+    controller = hub->player.get();
+    controller->SetEnabled(true);  // this scene plays the player
+    cb::SceneObject& p = controller->sceneObject();
     controller->gameManagers = hub;
     for (int i = 0; i < 2; ++i) controller->aiFollowPoints.push_back(&scene->CreateObject("Taken", &p));
     player = &p.AddComponent<Character>();
-    player->playerController = &p;
+    player->playerController = controller;
     player->gameManagers = hub;
     player->health = 0;
     cb::SceneObject& barObject = scene->CreateObject("HealthBar", &p);
@@ -68,12 +70,15 @@ struct CycleScene : LevelScene {
   cb::Vec3 SpawnPoint() const {
     return levels->currentLevelController->playerSpawnPoint->transform().position();
   }
-  // Ally objects shaped like the AI fighters: a Character pointing at its own object, which
-  // the hub lists.
+  // Ally objects shaped like the AI fighters: a Character beside its AI controller (switched
+  // off: nothing moves them here), on the object the hub lists.
   Character& AddAlly(bool active) {
     cb::SceneObject& o = scene->CreateObject(active ? "Ally" : "AllyDeactivated");
     Character& c = o.AddComponent<Character>();
-    c.aiController = &o;
+    auto& ai = o.AddComponent<AIController>();
+    ai.SetEnabled(false);
+    ai.character = &c;
+    c.aiController = &ai;
     c.gameManagers = hub;
     c.active = active;
     hub->allies.push_back(&o);
@@ -88,12 +93,12 @@ struct CycleScene : LevelScene {
 TEST(LevelCycle, FirstEntryLaysOutTheChapterAndPutsTheFreshPlayerIntoPlay) {
   CycleScene s({{"section", "section"}});
   // As a death leaves it: inactive, on the dead layer, a trigger.
-  s.hub->player->SetLayer(11);
+  s.hub->player->sceneObject().SetLayer(11);
   s.player->active = false;
   s.hub->StartLevel(true, false);
   EXPECT_TRUE(s.hub->gameInProgress);
   EXPECT_TRUE(s.player->active);
-  EXPECT_EQ(s.hub->player->layer(), 8);
+  EXPECT_EQ(s.hub->player->sceneObject().layer(), 8);
   EXPECT_EQ(s.levels->spawnedLevels.size(), 2u);
   EXPECT_EQ(s.hud->text, "1");
   EXPECT_EQ(s.hub->player->transform().position(), GameManagers::kPlayerStartPosition);
@@ -118,7 +123,7 @@ TEST(LevelCycle, DeathShowsTheLoseScreenAfterTheDelayAndRestartKeepsTheLevelAndI
 
   s.player->UpdateHealth(1000, nullptr, false);
   EXPECT_FALSE(s.player->active);
-  EXPECT_EQ(s.hub->player->layer(), 11);
+  EXPECT_EQ(s.hub->player->sceneObject().layer(), 11);
   EXPECT_TRUE(s.hub->gameInProgress) << "the death delay runs first";
   s.Frames(127);  // 2 s less one frame
   EXPECT_TRUE(s.hub->gameInProgress);
@@ -133,7 +138,7 @@ TEST(LevelCycle, DeathShowsTheLoseScreenAfterTheDelayAndRestartKeepsTheLevelAndI
   s.hub->StartLevel(false, true);
   EXPECT_TRUE(s.hub->gameInProgress);
   EXPECT_TRUE(s.player->active);
-  EXPECT_EQ(s.hub->player->layer(), 8);
+  EXPECT_EQ(s.hub->player->sceneObject().layer(), 8);
   EXPECT_FLOAT_EQ(s.player->health, 100);
   EXPECT_EQ(s.hub->player->transform().position(), s.SpawnPoint());
   EXPECT_EQ(s.levels->currentLevel, 0);

@@ -10,14 +10,10 @@
 #include "engine/physics/register.h"
 #include "engine/scene/register.h"
 #include "engine/ui/register.h"
+#include "game/player/player_controller.h"
 #include "game/register.h"
 
 namespace cagebreak::testing {
-
-void FighterProbe::Describe(cb::TypeBuilder<FighterProbe>& t) {
-  t.Field("aiType", &FighterProbe::aiType);
-  t.Field("canCirclePlayer", &FighterProbe::canCirclePlayer);
-}
 
 namespace {
 std::filesystem::path FreshFolder() {
@@ -39,7 +35,6 @@ LevelScene::LevelScene(std::vector<std::vector<std::string>> chapters,
   cb::RegisterNavTypes(registry);
   cb::RegisterUITypes(registry);
   RegisterGameTypes(registry);
-  registry.Add<FighterProbe>();
   library = std::make_unique<cb::AssetLibrary>("tests/fixtures");
   cb::RegisterSceneAssets(*library, registry);
   cb::RegisterMeshAssets(*library);
@@ -65,7 +60,11 @@ LevelScene::LevelScene(std::vector<std::vector<std::string>> chapters,
   hub->navBuilder = nav;
   hub->levelManager = levels;
   hub->levelAmountHUD = hud;
-  hub->player = &scene->CreateObject("Player");
+  // The player is its object and the hub's link to it; its controller is off unless a test
+  // plays it.
+  auto& player = scene->CreateObject("Player").AddComponent<PlayerController>();
+  player.SetEnabled(false);
+  hub->player = &player;
   for (const auto& chapterSections : chapters) {
     Chapter chapter;
     for (const std::string& name : chapterSections) {

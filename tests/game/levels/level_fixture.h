@@ -1,11 +1,9 @@
 #pragma once
 // A chapter of small sections (tests/fixtures/game/levels/) laid out by the real level manager
 // in a live scene with the hub, a navigation builder, a preference store in a fresh folder and
-// a HUD text, run at a fixed frame time.
-//
-// The AI controller is not in the game yet: the fighter template carries a FighterProbe with
-// the controller fields the sections write (aiType, canCirclePlayer), so the tests can read
-// what a section asked of each fighter.
+// a HUD text, run at a fixed frame time. The fighter template's AI controller is switched off
+// (tests/fixtures/game/levels/fighter.json), so the tests read what a section asked of each
+// fighter.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,13 +22,6 @@
 #include "game/levels/nav_builder.h"
 
 namespace cagebreak::testing {
-
-class FighterProbe : public cb::Component {
-  CB_COMPONENT(FighterProbe, cb::Component)
- public:
-  AIType aiType = AIType::Ally;
-  bool canCirclePlayer = true;
-};
 
 inline constexpr float kFrame = 1.0f / 64.0f;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/authoring_warning.h"
-#include "game/combat/combat_seams.h"
+#include "game/combat/character.h"
 #include "level_fixture.h"
 
 namespace cagebreak {
@@ -33,7 +33,12 @@ TEST(SectionDoors, TheBossesDeathOpensTheCurrentSectionsExit) {
   LevelController& section = s.Section(0);
   ASSERT_EQ(s.levels->currentLevelController.get(), &section);
   ASSERT_FALSE(section.doorBarrier->isTrigger);
-  OpenFinishLine(*s.hub);  // what Character's death of a boss calls
+  // The boss at the section's boss marker, in combat, takes a fatal hit.
+  cb::SceneObject* bossObject = s.Fighters(section.bossSpawnHolder.get()).at(0);
+  ASSERT_NE(bossObject, nullptr);
+  Character& boss = *bossObject->GetComponent<Character>();
+  boss.active = true;
+  boss.UpdateHealth(1e9f, nullptr, false);
   EXPECT_TRUE(section.doorBarrier->isTrigger);
 }
 

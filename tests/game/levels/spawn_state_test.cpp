@@ -3,6 +3,7 @@
 
 #include "engine/app/prefs_service.h"
 #include "engine/nav/nav_agent.h"
+#include "game/ai/ai_controller.h"
 #include "game/combat/character.h"
 #include "game/levels/spawn_position.h"
 #include "level_fixture.h"
@@ -10,7 +11,6 @@
 namespace cagebreak {
 namespace {
 
-using testing::FighterProbe;
 using testing::LevelScene;
 
 // Markers of the enemy holder that got a fighter, per section, after laying out a chapter of
@@ -113,8 +113,8 @@ TEST(SpawnState, ARecruitedAllyComesBackRecruitedAtItsSavedPosition) {
   EXPECT_EQ(allies[0]->transform().position(), cb::Vec3(-2, 0, 28)) << "at its marker";
   EXPECT_EQ(allies[1]->name(), "Ally");
   EXPECT_EQ(allies[1]->transform().position(), cb::Vec3(5, 0, 27));
-  EXPECT_EQ(allies[1]->GetComponent<FighterProbe>()->aiType, AIType::Ally);
-  EXPECT_EQ(s.Section(1).allySpawnHolder->child(1)->GetComponent<SpawnPosition>()->aiController.get(), allies[1]);
+  EXPECT_EQ(allies[1]->GetComponent<AIController>()->aiType, AIType::Ally);
+  EXPECT_EQ(s.Section(1).allySpawnHolder->child(1)->GetComponent<SpawnPosition>()->aiController.get(), allies[1]->GetComponent<AIController>());
 }
 
 TEST(SpawnState, FightersAreTypedByTheirHolderAndRandomTypesNeverCircleAsRocketPatrols) {
@@ -123,19 +123,19 @@ TEST(SpawnState, FightersAreTypedByTheirHolderAndRandomTypesNeverCircleAsRocketP
   s.Frames(1);
   LevelController& section = s.Section(0);
   for (cb::SceneObject* f : s.Fighters(section.enemySpawnHolder.get())) {
-    EXPECT_EQ(f->GetComponent<FighterProbe>()->aiType, AIType::Enemy);
-    EXPECT_TRUE(f->GetComponent<FighterProbe>()->canCirclePlayer);
+    EXPECT_EQ(f->GetComponent<AIController>()->aiType, AIType::Enemy);
+    EXPECT_TRUE(f->GetComponent<AIController>()->canCirclePlayer);
     // Put on its AI root's origin (the agent then settles it onto the mesh's height).
     EXPECT_EQ(f->transform().localPosition().x, 0);
     EXPECT_EQ(f->transform().localPosition().z, 0);
     EXPECT_TRUE(f->GetComponent<cb::NavAgent>()->enabled()) << "the agent is on again once placed";
   }
   for (cb::SceneObject* f : s.Fighters(section.allySpawnHolder.get()))
-    EXPECT_EQ(f->GetComponent<FighterProbe>()->aiType, AIType::Ally);
+    EXPECT_EQ(f->GetComponent<AIController>()->aiType, AIType::Ally);
   cb::SceneObject* random = s.Fighters(section.randomTypeSpawnHolder.get()).at(0);
   ASSERT_NE(random, nullptr);
-  EXPECT_EQ(random->GetComponent<FighterProbe>()->aiType, AIType::EnemyPatrolRocketLauncher);
-  EXPECT_FALSE(random->GetComponent<FighterProbe>()->canCirclePlayer);
+  EXPECT_EQ(random->GetComponent<AIController>()->aiType, AIType::EnemyPatrolRocketLauncher);
+  EXPECT_FALSE(random->GetComponent<AIController>()->canCirclePlayer);
   EXPECT_FALSE(section.randomTypeSpawnHolder->child(0)->GetComponent<SpawnPosition>())
       << "random-type fighters are not recorded on their markers";
 }

@@ -27,7 +27,7 @@ struct BotScene : testing::JoystickScene {
 
   BotScene() {
     scene->Service<cb::UISystem>();
-    hub->player->SetTag("Player");
+    hub->player->sceneObject().SetTag("Player");
     // A camera behind and above the player, looking down at it along +z.
     cb::SceneObject& cam = scene->CreateObject("Camera");
     cam.AddComponent<cb::Camera>();

@@ -36,7 +36,7 @@ struct JoystickScene {
     hub = &h.AddComponent<GameManagers>();
     cb::SceneObject& p = scene->CreateObject("Player");
     player = &p.AddComponent<PlayerController>();
-    hub->player = &p;
+    hub->player = player;
 
     cb::SceneObject& canvas = scene->CreateObject("JoystickCanvas");
     canvas.AddComponent<cb::UICanvas>();

@@ -32,7 +32,7 @@ TEST(JoystickTemplate, LoadsHiddenAndSteers) {
   GameManagers& hub = hubObject.AddComponent<GameManagers>();
   cb::SceneObject& playerObject = scene.CreateObject("Player");
   PlayerController& player = playerObject.AddComponent<PlayerController>();
-  hub.player = &playerObject;
+  hub.player = &player;
 
   cb::SceneObject& root = scene.Instantiate(*assets.Load<cb::TemplateAsset>("templates/ui/joystick.json"));
   ControllerManager* joystick = root.GetComponent<ControllerManager>();

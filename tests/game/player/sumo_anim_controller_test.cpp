@@ -17,6 +17,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/scene/register.h"
+#include "game/ai/ai_controller.h"
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
 #include "game/player/directional_tracker.h"
@@ -26,14 +27,6 @@
 
 namespace cagebreak {
 namespace {
-
-// A stand-in carrying the AI controller's agent, which the animation reads by name.
-class AIFields : public cb::Component {
-  CB_COMPONENT(AIFields, cb::Component)
- public:
-  cb::Ref<cb::NavAgent> navigationAgent;
-};
-void AIFields::Describe(cb::TypeBuilder<AIFields>& t) { t.Field("navigationAgent", &AIFields::navigationAgent); }
 
 constexpr float kFrame = 1 / 64.0f;
 
@@ -79,7 +72,7 @@ TEST(SumoAnimController, PlayerParametersFollowRampTargetAndBodyDirection) {
   anim.animator = animator;
   anim.playerController = &player;
   player.character = &character;
-  character.sumoAnimController = &fighter;
+  character.sumoAnimController = &anim;
 
   cb::SceneObject& follower = f.scene->CreateObject("TrackFallower", &fighter);
   cb::SceneObject& trackerObject = f.scene->CreateObject("DirectionalTracker");
@@ -128,7 +121,7 @@ TEST(SumoAnimController, AimingSwitchesTheShippedFighterToStrafing) {
   anim.animator = fighter.GetComponent<cb::AnimationController>();
   anim.playerController = &player;
   player.character = &character;
-  character.sumoAnimController = &fighter;
+  character.sumoAnimController = &anim;
   cb::SceneObject& enemy = f.scene->CreateObject("Enemy");
 
   for (int i = 0; i < 32; ++i) f.Frame();
@@ -159,10 +152,12 @@ TEST(SumoAnimController, AIFighterSpeedIsItsAgentsSquaredSpeed) {
   cb::NavAgent& agent = fighter.AddComponent<cb::NavAgent>();
   agent.speed = 2;
   agent.acceleration = 100;
-  fighter.AddComponent<AIFields>().navigationAgent = &agent;
+  AIController& ai = fighter.AddComponent<AIController>();
+  ai.SetEnabled(false);  // only the animation's reading of its agent is under test
+  ai.navigationAgent = &agent;
   SumoAnimController& anim = fighter.AddComponent<SumoAnimController>();
   anim.animator = fighter.GetComponent<cb::AnimationController>();
-  anim.aiController = &fighter;
+  anim.aiController = &ai;
   anim.animator->SetBool("Targetted", true);
 
   f.Frame();

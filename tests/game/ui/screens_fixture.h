@@ -12,6 +12,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/combat/currency_manager.h"
 #include "game/flow/game_managers.h"
+#include "game/player/player_controller.h"
 #include "game/levels/level_manager.h"
 #include "game/ui/ui_fade_out.h"
 #include "game/ui/ui_manager.h"
@@ -38,7 +39,10 @@ struct ScreensScene {
     cb::SceneObject& hubObject = scene->CreateObject("GameManagers");
     hubObject.SetTag("GameManagers");
     hub = &hubObject.AddComponent<GameManagers>();
-    hub->player = &scene->CreateObject("Player");
+    // The player is its object and the hub's link to it; its controller stays switched off.
+    auto& player = scene->CreateObject("Player").AddComponent<PlayerController>();
+    player.SetEnabled(false);
+    hub->player = &player;
     currency = &scene->CreateObject("CurrencyManager").AddComponent<CurrencyManager>();
     currency->gameManagers = hub;
     levels = &scene->CreateObject("LevelManager").AddComponent<LevelManager>();

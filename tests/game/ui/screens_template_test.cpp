@@ -15,6 +15,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/combat/currency_manager.h"
 #include "game/flow/game_managers.h"
+#include "game/player/player_controller.h"
 #include "game/levels/level_manager.h"
 #include "game/register.h"
 #include "game/ui/lose_screen_controller.h"
@@ -47,7 +48,10 @@ struct ScreensTemplate : ::testing::Test {
     cb::SceneObject& hubObject = scene->CreateObject("GameManagers");
     hubObject.SetTag("GameManagers");
     hub = &hubObject.AddComponent<GameManagers>();
-    hub->player = &scene->CreateObject("Player");
+    // The player is its object and the hub's link to it; its controller stays switched off.
+    auto& player = scene->CreateObject("Player").AddComponent<PlayerController>();
+    player.SetEnabled(false);
+    hub->player = &player;
     levels = &scene->CreateObject("LevelManager").AddComponent<LevelManager>();
     currency = &scene->CreateObject("CurrencyManager").AddComponent<CurrencyManager>();
     currency->gameManagers = hub;
