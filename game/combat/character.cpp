@@ -172,7 +172,7 @@ void Character::MeleeDamageCurrentTarget() {
   Character* struck = aiController ? aiController->characterToMeleeDamage.get() : nullptr;
   if (gm && struck) {
     const float damage = fighterType() == AIType::EnemyPeasant ? gm->enemyPeasantCurrentDamage
-                                                                 : gm->enemyMeleeCurrentDamage;
+                                                               : gm->enemyMeleeCurrentDamage;
     // Whoever was struck, the blow lands on the player's side by the allies-first rule.
     DamagePlayerAllies(damage, nullptr);
     if (FieldOfView* view = NeedReference(*struck, struck->fieldOfView, "fieldOfView")) view->viewAngle = 360;

@@ -17,10 +17,25 @@
 #include "game/levels/level_manager.h"
 #include "game/player/controller_manager.h"
 #include "game/player/directional_tracker.h"
-#include "game/player/player_seams.h"
 #include "game/player/yaw_turn.h"
+#include "game/ui/ui_fade_out.h"
+#include "game/ui/ui_manager.h"
 
 namespace cagebreak {
+
+namespace {
+// The UI group of a shop panel's fader (UIManager.shop or .gangShop); nullptr while the hub
+// has no UI manager or the panel is unset, which counts as closed.
+cb::UIGroup* PanelGroup(const GameManagers& gm, cb::Ref<UIFadeOut> UIManager::*panel) {
+  const UIManager* ui = gm.uiManager.get();
+  const UIFadeOut* fader = ui ? (ui->*panel).get() : nullptr;
+  return fader ? fader->uiGroup.get() : nullptr;
+}
+
+void SwitchScreen(GameManagers& gm, Screen screen, bool shopToggle) {
+  if (UIManager* ui = NeedReference(gm, gm.uiManager, "uiManager")) ui->SwitchScreen(screen, shopToggle);
+}
+}  // namespace
 
 void PlayerController::Describe(cb::TypeBuilder<PlayerController>& t) {
   t.Field("gameManagers", &PlayerController::gameManagers);
@@ -232,17 +247,17 @@ void PlayerController::OnTriggerStay(cb::Collider& other) {
   const cb::SceneObject& o = other.sceneObject();
   bool playing = character->active && gm.gameInProgress;
   if (o.tag() == "BaseShop" && playing) {
-    cb::UIGroup* panel = BaseShopPanel(gm);
+    cb::UIGroup* panel = PanelGroup(gm, &UIManager::shop);
     if (!(panel && panel->blocksRaycasts)) {
       gm.HealPlayer();
-      SwitchScreen(gm, ShopScreen::Shop, true);
+      SwitchScreen(gm, Screen::Shop, true);
     }
   }
   if (o.tag() == "GangShop" && playing) {
-    cb::UIGroup* panel = GangShopPanel(gm);
+    cb::UIGroup* panel = PanelGroup(gm, &UIManager::gangShop);
     if (!(panel && panel->blocksRaycasts)) {
       gm.HealPlayer();
-      SwitchScreen(gm, ShopScreen::GangShop, true);
+      SwitchScreen(gm, Screen::GangShop, true);
     }
   }
 }
@@ -253,8 +268,8 @@ void PlayerController::OnTriggerExit(cb::Collider& other) {
   const cb::SceneObject& o = other.sceneObject();
   // A panel still fading in (alpha up, not yet blocking) counts as open: leaving closes it.
   auto open = [](const cb::UIGroup* panel) { return panel && (panel->alpha > 0 || panel->blocksRaycasts); };
-  if (o.CompareTag("BaseShop") && open(BaseShopPanel(gm))) SwitchScreen(gm, ShopScreen::Hud, false);
-  if (o.CompareTag("GangShop") && open(GangShopPanel(gm))) SwitchScreen(gm, ShopScreen::Hud, false);
+  if (o.CompareTag("BaseShop") && open(PanelGroup(gm, &UIManager::shop))) SwitchScreen(gm, Screen::Hud, false);
+  if (o.CompareTag("GangShop") && open(PanelGroup(gm, &UIManager::gangShop))) SwitchScreen(gm, Screen::Hud, false);
   if (o.CompareTag("BaseDoorOpen")) {
     if (LevelController* level = CurrentLevelController()) level->ToggleBaseDoor(true);
   }
