@@ -41,6 +41,8 @@ const cb::UIButton* ButtonAbove(const cb::SceneObject* o) {
 cb::Vec2 ThumbRest(cb::Vec2 screen) { return {screen.x * 0.5f, screen.y * 0.22f}; }
 constexpr float kStickPixels = 70;  // how far from the rest point the thumb pushes
 constexpr double kTapSpacing = 0.6;  // seconds between two taps
+// A dropped coin is named after its template's root, as every clone is.
+constexpr std::string_view kCoinName = "Coin";
 }  // namespace
 
 bool AutoplayBot::FindButtonToTap(cb::Vec2& where) const {
@@ -62,7 +64,7 @@ bool AutoplayBot::FindButtonToTap(cb::Vec2& where) const {
   return found;
 }
 
-bool AutoplayBot::FindGoal(const cb::SceneObject& player, cb::Vec3& goal) const {
+bool AutoplayBot::FindGoal(const cb::SceneObject& player, double now, cb::Vec3& goal) {
   const cb::Vec3 at = player.transform().position();
   float best = kChaseRange * kChaseRange;
   bool found = false;
@@ -73,6 +75,7 @@ bool AutoplayBot::FindGoal(const cb::SceneObject& player, cb::Vec3& goal) const 
     if (sq < best) best = sq, goal = o->transform().position(), found = true;
   }
   if (found) return best > kStandOff * kStandOff;
+  if (FindCoin(at, now, goal)) return true;
   // The level runs up the screen, section after section: the finish line to make for is the
   // nearest one still ahead (the finish lines of sections already won stay behind the player).
   const cb::Camera* camera = scene_.FindComponent<cb::Camera>();
@@ -89,6 +92,35 @@ bool AutoplayBot::FindGoal(const cb::SceneObject& player, cb::Vec3& goal) const 
       best = sq, bestAhead = isAhead, goal = o->transform().position(), found = true;
   }
   return found;
+}
+
+bool AutoplayBot::FindCoin(cb::Vec3 at, double now, cb::Vec3& goal) {
+  std::erase_if(coinsGivenUp_, [](const cb::Ref<cb::SceneObject>& c) { return !c; });
+  cb::SceneObject* nearest = nullptr;
+  float best = kCoinRange * kCoinRange;
+  for (cb::SceneObject* o : scene_.objects()) {
+    if (!o->activeInHierarchy() || o->name() != kCoinName) continue;
+    if (std::find(coinsGivenUp_.begin(), coinsGivenUp_.end(), cb::Ref<cb::SceneObject>(o)) != coinsGivenUp_.end())
+      continue;
+    const cb::Vec3 d = o->transform().position() - at;
+    const float sq = d.x * d.x + d.z * d.z;
+    if (sq < best) best = sq, nearest = o;
+  }
+  if (!nearest) {
+    chasedCoin_.Reset();
+    return false;
+  }
+  if (chasedCoin_.get() != nearest) {
+    chasedCoin_ = nearest;
+    chasingSince_ = now;
+  } else if (now - chasingSince_ > kCoinPatience) {
+    // Out of reach: leave it and look again, so the next coin (or the exit) takes over at once.
+    coinsGivenUp_.push_back(chasedCoin_);
+    chasedCoin_.Reset();
+    return FindCoin(at, now, goal);
+  }
+  goal = nearest->transform().position();
+  return true;
 }
 
 bool AutoplayBot::ScreenDirection(cb::Vec3 from, cb::Vec3 to, cb::Vec2& direction) const {
@@ -137,7 +169,7 @@ void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
   cb::SceneObject* player = scene_.FindWithTag("Player");
   cb::Vec3 goal;
   cb::Vec2 direction;
-  const bool steer = player && player->activeInHierarchy() && FindGoal(*player, goal) &&
+  const bool steer = player && player->activeInHierarchy() && FindGoal(*player, next.seconds, goal) &&
                      ScreenDirection(player->transform().position(), goal, direction);
   if (!steer) {
     if (hand_ == Hand::Steering) input.Push(cb::InputEvent::Release(handAt_));

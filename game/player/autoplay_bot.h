@@ -3,10 +3,14 @@
 // buttons and their labels) and where objects stand, and acts only through the pointer, fed
 // into the Input service like a touch screen's. It taps the start, Next and Restart buttons
 // when they show, and otherwise holds the floating joystick down and steers toward the nearest
-// living enemy or, with none near, toward the finish line; the fighter aims and fires on its own.
+// living enemy or, with none near, over the coins lying near and then toward the finish line;
+// the fighter aims and fires on its own.
 //
 // `cagebreak --autoplay` plugs it in as the run's input source.
 #include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
 
 #include "engine/input/input_source.h"
 #include "engine/math/vector.h"
@@ -28,14 +32,23 @@ class AutoplayBot final : public cb::InputSource {
   // Within this distance of the nearest enemy the thumb comes off: the fighter aims and fires
   // on its own, and walking on would only push into the enemy's body.
   static constexpr float kStandOff = 5;
+  // Coins lying closer than this (world units) are walked over once no enemy is in chase range:
+  // a coin only flies to the player from about 3 units, and the bot stands 5 off its targets.
+  static constexpr float kCoinRange = 15;
+  // Run seconds the bot walks at one coin before leaving it for good (one on a crate, or behind
+  // a door that closed), so an unreachable coin never holds it up.
+  static constexpr double kCoinPatience = 3;
 
  private:
   enum class Hand { Up, Tapping, Steering };
   // A shown, clickable button labelled start, next or restart (or play, retry, continue).
   bool FindButtonToTap(cb::Vec2& where) const;
-  // Where to walk: the nearest enemy in range, else the nearest finish line ahead; false for
-  // none, and for an enemy already within kStandOff.
-  bool FindGoal(const cb::SceneObject& player, cb::Vec3& goal) const;
+  // Where to walk: the nearest enemy in range, else the nearest coin in range, else the nearest
+  // finish line ahead; false for none, and for an enemy already within kStandOff.
+  bool FindGoal(const cb::SceneObject& player, double now, cb::Vec3& goal);
+  // The nearest coin within kCoinRange the bot has not given up on; chasing one longer than
+  // kCoinPatience gives it up.
+  bool FindCoin(cb::Vec3 at, double now, cb::Vec3& goal);
   // The joystick direction that walks the player from `from` toward `to` through the camera.
   bool ScreenDirection(cb::Vec3 from, cb::Vec3 to, cb::Vec2& direction) const;
 
@@ -43,6 +56,9 @@ class AutoplayBot final : public cb::InputSource {
   Hand hand_ = Hand::Up;
   cb::Vec2 handAt_;
   double nextTapAllowed_ = 0;  // run seconds: a tap's effect (a fade, a level start) needs time
+  cb::Ref<cb::SceneObject> chasedCoin_;
+  double chasingSince_ = 0;  // run seconds
+  std::vector<cb::Ref<cb::SceneObject>> coinsGivenUp_;
 };
 
 }  // namespace cagebreak

@@ -1,5 +1,7 @@
 // The bot plays through the pointer only: it taps labelled buttons that show and steers the
 // real joystick toward what it should walk to, as seen through the camera.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
@@ -124,6 +126,53 @@ TEST(AutoplayBot, StandsOffNearAnEnemyAndLetsTheFighterAim) {
   s.Frames(2);
   EXPECT_FALSE(s.input.PointerHeld()) << "close enough: the thumb comes off";
   EXPECT_EQ(s.joystick->inputDirection, cb::Vec3{});
+}
+
+// Drops lie a few units off, where the bot's stand-off left it; only a walk over them brings
+// them into the coins' magnet reach.
+TEST(AutoplayBot, WalksToTheNearestCoinInRangeOnceNoEnemyIsInChaseRange) {
+  struct Case {
+    const char* what;
+    std::vector<cb::Vec3> coins;
+    cb::Vec3 enemy;  // none at zero
+    cb::Vec2 expected;
+  };
+  const float beyond = AutoplayBot::kCoinRange + 2;
+  const Case cases[] = {
+      {"a coin to the right", {{6, 0, 0}}, {}, {1, 0}},
+      {"the nearer of two", {{8, 0, 0}, {-4, 0, 0}}, {}, {-1, 0}},
+      {"an enemy in range comes first", {{6, 0, 0}}, {-12, 0, 0}, {-1, 0}},
+      {"a coin out of range is left: the finish line", {{beyond, 0, 0}}, {}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    BotScene s;
+    const cb::Vec3 start = GameManagers::kPlayerStartPosition;
+    for (const cb::Vec3& at : c.coins) s.scene->CreateObject("Coin").transform().SetPosition(start + at);
+    if (c.enemy != cb::Vec3{}) s.scene->CreateObject("Enemy").transform().SetPosition(start + c.enemy);
+    cb::SceneObject& finish = s.scene->CreateObject("FinishLine");
+    finish.SetTag("WinTrigger");
+    finish.transform().SetPosition(start + cb::Vec3{0, 0, 25});
+    s.Frames(3);
+    const cb::Vec3 d = s.joystick->inputDirection;
+    EXPECT_NEAR(d.x, c.expected.x, 0.05f) << c.what;
+    EXPECT_NEAR(d.y, c.expected.y, 0.05f) << c.what;
+  }
+}
+
+TEST(AutoplayBot, GivesUpOnACoinItCannotReachAndMakesForTheExit) {
+  BotScene s;  // no level in progress: the player stands where it is, as against a wall
+  const cb::Vec3 start = GameManagers::kPlayerStartPosition;
+  s.scene->CreateObject("Coin").transform().SetPosition(start + cb::Vec3{6, 0, 0});
+  cb::SceneObject& finish = s.scene->CreateObject("FinishLine");
+  finish.SetTag("WinTrigger");
+  finish.transform().SetPosition(start + cb::Vec3{0, 0, 25});
+  s.Frames(3);
+  EXPECT_NEAR(s.joystick->inputDirection.x, 1, 0.05f);
+  s.Frames(static_cast<int>(AutoplayBot::kCoinPatience / testing::kFrame) + 4);
+  EXPECT_NEAR(s.joystick->inputDirection.x, 0, 0.05f);
+  EXPECT_NEAR(s.joystick->inputDirection.y, 1, 0.05f) << "the coin is left for good";
+  s.Frames(8);
+  EXPECT_NEAR(s.joystick->inputDirection.y, 1, 0.05f);
 }
 
 TEST(AutoplayBot, LiftsTheThumbWhenAButtonShowsUpAndTapsIt) {
