@@ -1,14 +1,11 @@
 // The executables as a player, a script or a test bot runs them: exit codes and messages,
 // byte-identical dumps for the same seed, and a clean quit with a save on SIGTERM and SIGINT.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/prefs_store.h"
+#include "tests/apps/child_process.h"
 #include "tests/engine/store/temp_folder.h"
 
 namespace cb {
@@ -24,66 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-std::string FileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Child {
-  pid_t pid = -1;
-  fs::path out, err;
-};
-
-// Starts `exe args...` with stdout and stderr in files under `folder`; as "nobody" when
-// asked and running as root (so that folder permissions bite).
-Child Start(const char* exe, const std::vector<std::string>& args, const fs::path& folder, bool asNobody = false) {
-  Child c;
-  static int serial = 0;
-  const std::string tag = std::to_string(++serial);
-  c.out = folder / ("out" + tag + ".txt");
-  c.err = folder / ("err" + tag + ".txt");
-  c.pid = fork();
-  if (c.pid == 0) {
-    const int out = open(c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    if (asNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-    std::vector<char*> argv{const_cast<char*>(exe)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(exe, argv.data());
-    _exit(127);
-  }
-  return c;
-}
-
-// The exit status, or -1000 - signal when it died of a signal; kills it after 60 s.
-int Wait(const Child& c) {
-  int status = 0;
-  for (int i = 0; i < 6000; ++i) {
-    if (waitpid(c.pid, &status, WNOHANG) == c.pid)
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
-    std::this_thread::sleep_for(milliseconds(10));
-  }
-  kill(c.pid, SIGKILL);
-  waitpid(c.pid, &status, 0);
-  ADD_FAILURE() << "the child did not end within 60 s";
-  return -1;
-}
-
-struct Result {
-  int exitCode;
-  std::string out, err;
-};
-
-Result RunChild(const char* exe, const std::vector<std::string>& args, const fs::path& folder, bool asNobody = false) {
-  const Child c = Start(exe, args, folder, asNobody);
-  const int code = Wait(c);
-  return {code, FileText(c.out), FileText(c.err)};
-}
+using testing::Child;
+using testing::FileText;
+using testing::Result;
+using testing::RunChild;
+using testing::Start;
+using testing::Wait;
 
 int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 
