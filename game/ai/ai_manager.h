@@ -1,6 +1,6 @@
 #pragma once
 // Holds the AI fighter template and a list of fighters for the scene's own use; the game's
-// rules do not read them (the sections clone their own template, Part of the level code).
+// rules do not read them (the level sections clone their own fighter template).
 #include <vector>
 
 #include "engine/core/component.h"

@@ -4,6 +4,7 @@
 #include "engine/app/prefs_service.h"
 #include "engine/nav/nav_agent.h"
 #include "game/ai/ai_controller.h"
+#include "game/authoring_warning.h"
 #include "game/combat/character.h"
 #include "game/levels/spawn_position.h"
 #include "level_fixture.h"
@@ -114,7 +115,8 @@ TEST(SpawnState, ARecruitedAllyComesBackRecruitedAtItsSavedPosition) {
   EXPECT_EQ(allies[1]->name(), "Ally");
   EXPECT_EQ(allies[1]->transform().position(), cb::Vec3(5, 0, 27));
   EXPECT_EQ(allies[1]->GetComponent<AIController>()->aiType, AIType::Ally);
-  EXPECT_EQ(s.Section(1).allySpawnHolder->child(1)->GetComponent<SpawnPosition>()->aiController.get(), allies[1]->GetComponent<AIController>());
+  EXPECT_EQ(s.Section(1).allySpawnHolder->child(1)->GetComponent<SpawnPosition>()->aiController.get(),
+            allies[1]->GetComponent<AIController>());
 }
 
 TEST(SpawnState, FightersAreTypedByTheirHolderAndRandomTypesNeverCircleAsRocketPatrols) {
@@ -138,6 +140,27 @@ TEST(SpawnState, FightersAreTypedByTheirHolderAndRandomTypesNeverCircleAsRocketP
   EXPECT_FALSE(random->GetComponent<AIController>()->canCirclePlayer);
   EXPECT_FALSE(section.randomTypeSpawnHolder->child(0)->GetComponent<SpawnPosition>())
       << "random-type fighters are not recorded on their markers";
+}
+
+// A marker records the fighter's AI controller; a clone without one is not left half-placed.
+TEST(SpawnState, AFighterTemplateWithoutAnAIControllerPlacesNothingAndWarnsOnce) {
+  LevelScene s({{"section"}});
+  s.levels->SpawnLevelByOrder(false);
+  LevelController& section = s.Section(0);
+  section.ai = s.Template("game/levels/fighter_without_controller.json");
+  s.Frames(1);  // loads
+  for (cb::SceneObject* holder : {section.allySpawnHolder.get(), section.enemySpawnHolder.get(),
+                                  section.randomTypeSpawnHolder.get()}) {
+    EXPECT_EQ(s.FighterCount(holder), 0) << holder->name();
+    for (cb::SceneObject* marker : holder->children())
+      if (const SpawnPosition* record = marker->GetComponent<SpawnPosition>()) EXPECT_FALSE(record->aiController);
+  }
+  EXPECT_TRUE(s.hub->allies.empty());
+  EXPECT_TRUE(s.hub->enemies.empty());
+  int warnings = 0;
+  for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines())
+    warnings += line.find("third child carrying the AIController") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST(SpawnState, LoadingTwiceClonesNothingTheSecondTime) {
