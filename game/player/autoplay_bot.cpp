@@ -143,6 +143,28 @@ bool AutoplayBot::ScreenDirection(cb::Vec3 from, cb::Vec3 to, cb::Vec2& directio
   return true;
 }
 
+void AutoplayBot::SteerAroundObstacles(cb::Vec3 at, double now, cb::Vec2& direction) {
+  if (now < detourUntil_) {
+    direction = {direction.y * detourSide_, -direction.x * detourSide_};
+    return;
+  }
+  if (!watchingProgress_) {
+    watchingProgress_ = true;
+    progressFrom_ = at;
+    progressSince_ = now;
+    return;
+  }
+  if (now - progressSince_ < kStuckWindow) return;
+  const cb::Vec3 moved = at - progressFrom_;
+  progressFrom_ = at;
+  progressSince_ = now;
+  if (moved.x * moved.x + moved.z * moved.z >= kStuckDistance * kStuckDistance) return;
+  detourSide_ = -detourSide_;
+  detourUntil_ = now + kDetourTime;
+  watchingProgress_ = false;  // a fresh window once the detour ends
+  direction = {direction.y * detourSide_, -direction.x * detourSide_};
+}
+
 void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
   const cb::Vec2 screen = input.screenSize();
   if (hand_ == Hand::Tapping) {  // a tap is a press and, one frame later, a release
@@ -152,6 +174,7 @@ void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
   }
   cb::Vec2 tapAt;
   if (FindButtonToTap(tapAt)) {
+    watchingProgress_ = false;
     if (hand_ == Hand::Steering) {
       input.Push(cb::InputEvent::Release(handAt_));
       hand_ = Hand::Up;
@@ -174,6 +197,7 @@ void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
   if (!steer) {
     if (hand_ == Hand::Steering) input.Push(cb::InputEvent::Release(handAt_));
     hand_ = Hand::Up;
+    watchingProgress_ = false;  // standing by choice is not being stuck
     return;
   }
   const cb::Vec2 rest = ThumbRest(screen);
@@ -185,6 +209,7 @@ void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
     hand_ = Hand::Steering;
     return;
   }
+  SteerAroundObstacles(player->transform().position(), next.seconds, direction);
   handAt_ = {rest.x + direction.x * kStickPixels, rest.y + direction.y * kStickPixels};
   input.Push(cb::InputEvent::Move(handAt_));
 }

@@ -38,6 +38,12 @@ class AutoplayBot final : public cb::InputSource {
   // Run seconds the bot walks at one coin before leaving it for good (one on a crate, or behind
   // a door that closed), so an unreachable coin never holds it up.
   static constexpr double kCoinPatience = 3;
+  // Walking into a crate or a wall: when the player has moved less than kStuckDistance (world
+  // units) over kStuckWindow run seconds of steering, the thumb turns a quarter, to the right
+  // and the left by turns, for kDetourTime run seconds, then heads for the goal again.
+  static constexpr double kStuckWindow = 0.5;
+  static constexpr float kStuckDistance = 0.75f;
+  static constexpr double kDetourTime = 1;
 
  private:
   enum class Hand { Up, Tapping, Steering };
@@ -51,6 +57,8 @@ class AutoplayBot final : public cb::InputSource {
   bool FindCoin(cb::Vec3 at, double now, cb::Vec3& goal);
   // The joystick direction that walks the player from `from` toward `to` through the camera.
   bool ScreenDirection(cb::Vec3 from, cb::Vec3 to, cb::Vec2& direction) const;
+  // Turns `direction` aside while a detour lasts, and starts one when the player is stuck.
+  void SteerAroundObstacles(cb::Vec3 at, double now, cb::Vec2& direction);
 
   cb::Scene& scene_;
   Hand hand_ = Hand::Up;
@@ -59,6 +67,11 @@ class AutoplayBot final : public cb::InputSource {
   cb::Ref<cb::SceneObject> chasedCoin_;
   double chasingSince_ = 0;  // run seconds
   std::vector<cb::Ref<cb::SceneObject>> coinsGivenUp_;
+  bool watchingProgress_ = false;
+  cb::Vec3 progressFrom_;
+  double progressSince_ = 0;  // run seconds
+  double detourUntil_ = 0;    // run seconds
+  float detourSide_ = -1;     // +1 turns right, -1 left; flipped before each detour
 };
 
 }  // namespace cagebreak

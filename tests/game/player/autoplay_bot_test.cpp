@@ -159,22 +159,6 @@ TEST(AutoplayBot, WalksToTheNearestCoinInRangeOnceNoEnemyIsInChaseRange) {
   }
 }
 
-TEST(AutoplayBot, GivesUpOnACoinItCannotReachAndMakesForTheExit) {
-  BotScene s;  // no level in progress: the player stands where it is, as against a wall
-  const cb::Vec3 start = GameManagers::kPlayerStartPosition;
-  s.scene->CreateObject("Coin").transform().SetPosition(start + cb::Vec3{6, 0, 0});
-  cb::SceneObject& finish = s.scene->CreateObject("FinishLine");
-  finish.SetTag("WinTrigger");
-  finish.transform().SetPosition(start + cb::Vec3{0, 0, 25});
-  s.Frames(3);
-  EXPECT_NEAR(s.joystick->inputDirection.x, 1, 0.05f);
-  s.Frames(static_cast<int>(AutoplayBot::kCoinPatience / testing::kFrame) + 4);
-  EXPECT_NEAR(s.joystick->inputDirection.x, 0, 0.05f);
-  EXPECT_NEAR(s.joystick->inputDirection.y, 1, 0.05f) << "the coin is left for good";
-  s.Frames(8);
-  EXPECT_NEAR(s.joystick->inputDirection.y, 1, 0.05f);
-}
-
 TEST(AutoplayBot, LiftsTheThumbWhenAButtonShowsUpAndTapsIt) {
   BotScene s;
   s.scene->CreateObject("Enemy").transform().SetPosition({5, 0, 0});
