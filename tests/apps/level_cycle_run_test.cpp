@@ -200,14 +200,14 @@ TEST_F(LevelCycleRun, RestartAfterALossPutsTheHealedPlayerAtTheSpawnPointWithThe
       "at 0.5 press 270 211\nat 0.55 move 270 281\nat 2.5 release\n";
   const std::vector<json> lost = Run(700, {"--scene", scene.string(), "--input", Script(walkOut).string()});
   const std::string all = Describe(lost);
-  const size_t death = Next(lost, "fighter_died");
   const size_t end = Next(lost, "level_lost");
   ASSERT_LT(end, lost.size()) << "the standing player did not die\n" << all;
   EXPECT_EQ(lost[end]["level"], 1);
-  EXPECT_LT(Next(lost, "screen_switched", end), lost.size());
-  EXPECT_EQ(lost[Next(lost, "screen_switched", end)]["screen"], "LoseScreen");
+  const size_t shown = Next(lost, "screen_switched", end);
+  ASSERT_LT(shown, lost.size()) << all;
+  EXPECT_EQ(lost[shown]["screen"], "LoseScreen");
   std::vector<json> killed;
-  for (size_t i = death; i < end; ++i)
+  for (size_t i = 0; i < end; ++i)
     if (lost[i]["event"] == "fighter_died" && IsEnemyKind(lost[i]["kind"].get<std::string>())) killed.push_back(lost[i]);
   ASSERT_FALSE(killed.empty()) << "the player should have shot an enemy before it fell\n" << all;
 
@@ -242,10 +242,11 @@ TEST_F(LevelCycleRun, RestartAfterALossPutsTheHealedPlayerAtTheSpawnPointWithThe
   for (int axis = 0; axis < 3; ++axis)
     EXPECT_NEAR((*player)["worldPosition"][axis].get<float>(), (*spawn)["worldPosition"][axis].get<float>(), 0.05f)
         << "axis " << axis;
-  const json& character = *Fields(*player, "Character");
-  EXPECT_EQ(character["health"], (*Fields(*hub, "GameManagers"))["playerCurrentHealth"]) << "healed";
-  EXPECT_EQ(character["health"], 30);
-  EXPECT_EQ(character["active"], true);
+  const json* character = Fields(*player, "Character");
+  ASSERT_NE(character, nullptr);
+  EXPECT_EQ((*character)["health"], (*Fields(*hub, "GameManagers"))["playerCurrentHealth"]) << "healed";
+  EXPECT_EQ((*character)["health"], 30);
+  EXPECT_EQ((*character)["active"], true);
 
   std::vector<std::string> living;
   for (const json& o : after["objects"]) LivingEnemies(o, "", living);
