@@ -168,13 +168,15 @@ TEST_F(LevelCycleRun, TheBotWinsTheFirstLevelOfTheShippedGameAndTheSecondStarts)
   const size_t won = Next(events, "level_won", first);
   ASSERT_LT(won, events.size()) << "the bot did not win level 1\n" << all;
   EXPECT_EQ(events[won]["level"], 1);
-  int enemiesDown = 0;
+  int enemiesDown = 0, coins = 0;
   for (size_t i = first; i < won; ++i) {
+    if (events[i]["event"] == "coin_collected") ++coins;
     if (events[i]["event"] != "fighter_died") continue;
     EXPECT_NE(events[i]["kind"], "Player") << all;
     if (IsEnemyKind(events[i]["kind"].get<std::string>())) ++enemiesDown;
   }
   EXPECT_GT(enemiesDown, 0) << all;
+  EXPECT_GT(coins, 0) << "fallen enemies drop coins, and the bot walks over them\n" << all;
 
   const size_t second = Next(events, "level_started", won);
   ASSERT_LT(second, events.size()) << "level 2 did not start\n" << all;
