@@ -10,7 +10,17 @@ void Renderer::Describe(TypeBuilder<Renderer>& t) {
   t.Field("tint", &Renderer::tint);
 }
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>&) {}
-void BodyRenderer::Describe(TypeBuilder<BodyRenderer>&) {}
+void BodyRenderer::Describe(TypeBuilder<BodyRenderer>& t) { t.Field("attachedParts", &BodyRenderer::attachedParts); }
+
+void BodyRenderer::OnEnable() {
+  for (const Ref<Renderer>& part : attachedParts)
+    if (part) part->SetEnabled(true);
+}
+
+void BodyRenderer::OnDisable() {
+  for (const Ref<Renderer>& part : attachedParts)
+    if (part) part->SetEnabled(false);
+}
 
 Material* Renderer::material() const {
   return materials.empty() ? nullptr : materials.front().get();

@@ -52,6 +52,14 @@ class MeshRenderer : public Renderer {
 
 class BodyRenderer : public Renderer {
   CB_COMPONENT(BodyRenderer, Renderer)
+ public:
+  // Details of this part drawn in their own materials (a belt, eyes, hair): shown and hidden
+  // with it, so hiding a fighter's body parts hides all of it, while re-materialing the part
+  // leaves the details' colours alone.
+  std::vector<Ref<Renderer>> attachedParts;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace cb

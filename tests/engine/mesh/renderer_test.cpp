@@ -17,8 +17,10 @@ std::shared_ptr<Material> Colored(Color c) {
 TEST(Renderer, RegisteredKindsAreDistinctAndShareOneDescription) {
   TypeRegistry types;
   RegisterMeshTypes(types);
-  const std::vector<std::string> fields = {"mesh", "materials", "castShadows", "receiveShadows", "tint"};
-  for (const char* name : {"MeshRenderer", "BodyRenderer"}) {
+  const std::vector<std::string> shared = {"mesh", "materials", "castShadows", "receiveShadows", "tint"};
+  std::vector<std::string> body = shared;
+  body.push_back("attachedParts");
+  for (const auto& [name, fields] : {std::pair{"MeshRenderer", shared}, std::pair{"BodyRenderer", body}}) {
     const TypeInfo* t = types.Find(name);
     ASSERT_NE(t, nullptr) << name;
     ASSERT_TRUE(t->create) << name << " cannot be placed in a scene";
@@ -50,6 +52,27 @@ TEST(Renderer, SetMaterialReplacesTheFirstSlotOnly) {
   ASSERT_EQ(r.materials.size(), 2u);
   EXPECT_EQ(r.material(), blue.get());
   EXPECT_EQ(r.materials[1].get(), green.get());
+}
+
+TEST(Renderer, ABodyPartsAttachedDetailsAreShownAndHiddenWithItButKeepTheirMaterials) {
+  Scene scene;
+  SceneObject& head = scene.CreateObject("HeadMesh");
+  auto& part = head.AddComponent<BodyRenderer>();
+  auto& eye = scene.CreateObject("Eye", &head).AddComponent<MeshRenderer>();
+  auto& hair = scene.CreateObject("Hair", &head).AddComponent<MeshRenderer>();
+  part.attachedParts = {&eye, &hair, Ref<Renderer>()};  // an empty slot is skipped
+  auto black = Colored({0, 0, 0});
+  eye.SetMaterial(black);
+  scene.RunFrame(1.0f / 60);
+
+  part.SetEnabled(false);
+  EXPECT_FALSE(eye.enabled());
+  EXPECT_FALSE(hair.enabled());
+  part.SetMaterial(Colored(Color::Red()));
+  part.SetEnabled(true);
+  EXPECT_TRUE(eye.enabled());
+  EXPECT_TRUE(hair.enabled());
+  EXPECT_EQ(eye.material(), black.get()) << "re-materialing the part leaves its details alone";
 }
 
 TEST(Renderer, OwnMaterialIsAPrivateCopyThatFollowsLaterMaterialChanges) {
