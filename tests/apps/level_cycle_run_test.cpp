@@ -187,14 +187,15 @@ TEST_F(LevelCycleRun, TheBotWinsTheFirstLevelOfTheShippedGameAndTheSecondStarts)
 }
 
 // A player who walks out of its base into the shipped first section and stands there, made
-// fragile and seen from afar so that the section's shooters bring it down after it has shot one
-// of them. The first run finds when the level was lost; the second, the same run up to there,
+// fragile, seen and shot at from afar so that the section's shooters bring it down after it
+// has shot one of them. The first run finds when the level was lost; the second, the same run up to there,
 // taps Restart where the lose screen shows it and stops right after.
 TEST_F(LevelCycleRun, RestartAfterALossPutsTheHealedPlayerAtTheSpawnPointWithTheDeadStillDead) {
   const fs::path scene = SceneWith({{"chapter1_section1"}}, {{"playerHealth", 30},
                                                               {"playerCurrentHealth", 30},
                                                               {"enemySpotRadius", 25},
-                                                              {"enemySpotAngle", 180}});
+                                                              {"enemySpotAngle", 180},
+                                                              {"enemyBulletRange", 2.5}});
   // Tap Play (the start button sits 200 below the middle of the 540 x 960 screen), then hold
   // the stick up (away from the camera, into the field) for two seconds.
   const std::string walkOut =
