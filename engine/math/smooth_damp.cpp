@@ -46,17 +46,20 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return result;
 }
 
-Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
-                float maxSpeed) {
+namespace {
+
+// The vector forms share one body: the gap is clamped by its length, not per axis.
+template <typename V>
+V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float deltaTime, float maxSpeed) {
   Step s = MakeStep(smoothTime, deltaTime);
   float maxGap = MaxGap(maxSpeed, smoothTime);
-  Vec2 gap = current - target;
+  V gap = current - target;
   float sqr = gap.SqrLength();
   if (sqr > maxGap * maxGap) gap = gap * (maxGap / std::sqrt(sqr));
-  Vec2 movedTarget = current - gap;
-  Vec2 tmp = (velocity + gap * s.omega) * deltaTime;
+  V movedTarget = current - gap;
+  V tmp = (velocity + gap * s.omega) * deltaTime;
   velocity = (velocity - tmp * s.omega) * s.k;
-  Vec2 result = movedTarget + (gap + tmp) * s.k;
+  V result = movedTarget + (gap + tmp) * s.k;
   if (Dot(target - current, result - target) > 0.0f) {
     result = target;
     velocity = {};
@@ -64,22 +67,16 @@ Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, flo
   return result;
 }
 
+}  // namespace
+
+Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
+                float maxSpeed) {
+  return SmoothDampVector(current, target, velocity, smoothTime, deltaTime, maxSpeed);
+}
+
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
                 float maxSpeed) {
-  Step s = MakeStep(smoothTime, deltaTime);
-  float maxGap = MaxGap(maxSpeed, smoothTime);
-  Vec3 gap = current - target;
-  float sqr = gap.SqrLength();
-  if (sqr > maxGap * maxGap) gap = gap * (maxGap / std::sqrt(sqr));
-  Vec3 movedTarget = current - gap;
-  Vec3 tmp = (velocity + gap * s.omega) * deltaTime;
-  velocity = (velocity - tmp * s.omega) * s.k;
-  Vec3 result = movedTarget + (gap + tmp) * s.k;
-  if (Dot(target - current, result - target) > 0.0f) {
-    result = target;
-    velocity = {};
-  }
-  return result;
+  return SmoothDampVector(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
 
 }  // namespace cb

@@ -65,6 +65,8 @@ class AIController : public cb::Component {
 
   // The maximum health of a type, read from the hub (0 without one).
   float MaximumHealthOf(AIType type) const;
+  // The melee weapon, gun and rocket launcher deactivated (each optional on a template).
+  void HideWeapons();
 
  private:
   cb::AnimationController* Animator() const;
@@ -74,7 +76,6 @@ class AIController : public cb::Component {
   void ClearPathIfEnabled() const;
   bool Playing() const;  // game in progress, restart flag clear, character active
   bool NavPointNear(cb::Vec3 position, float maxDistance, int32_t areaMask) const;
-  void HideWeapons();
 };
 
 }  // namespace cagebreak

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_shake.h"
 #include "game/ai/ai_controller.h"
+#include "game/ai/ai_type_table.h"
 #include "game/audio/ragdoll_fall_sound_player.h"
 #include "game/audio/sound_manager.h"
 #include "game/authoring_warning.h"
@@ -89,21 +90,8 @@ AIType Character::fighterType() const { return aiController ? aiController->aiTy
 
 // Health --------------------------------------------------------------------------------------
 
-float Character::MaximumHealth() const {
-  const GameManagers& gm = *gameManagers;
-  switch (fighterType()) {
-    case AIType::Ally: return gm.allyHealth;
-    case AIType::Enemy: return gm.enemyCurrentHealth;
-    case AIType::EnemyPatrol: return gm.cageGuardianHealth;
-    case AIType::EnemyMelee:
-    case AIType::EnemyPatrolMelee: return gm.enemyMeleeCurrentHealth;
-    case AIType::EnemyPeasant: return gm.enemyPeasantCurrentHealth;
-    case AIType::EnemyRocketLauncher:
-    case AIType::EnemyPatrolRocketLauncher: return gm.enemyRocketLauncherCurrentHealth;
-    case AIType::Boss: return gm.bossCurrentHealth;
-  }
-  return gm.enemyCurrentHealth;
-}
+// The type table's maximum health; a character without an AI controller fights as a plain enemy.
+float Character::MaximumHealth() const { return Read(*gameManagers, ParametersOf(fighterType()).maximumHealth); }
 
 void Character::UpdateHealth(float healthToSubtract, cb::SceneObject* objectToDestroy,
                              bool isAlly) {
@@ -238,8 +226,7 @@ void Character::BeginDeath() {
   // The kind as the rest of the game reads it, from the name, before anything renames it.
   LogFighterDied(scene(), isPlayer() ? std::string_view("Player") : std::string_view(sceneObject().name()),
                  transform().position());
-  for (const cb::Ref<cb::BodyRenderer>& r : meshRenderers)
-    if (r) r->SetEnabled(false);
+  ShowBody(false);
   if (cb::AnimationController* a = animator()) a->SetEnabled(false);
   if (cb::RigidBody* body = NeedReference(*this, mainBody, "mainBody")) body->isKinematic = true;
   if (cb::Collider* c = NeedReference(*this, mainCollider, "mainCollider")) c->isTrigger = true;
@@ -324,6 +311,11 @@ void Character::ToggleRagdoll(bool toggle, cb::Vec3 force) {
   if (cb::AnimationController* a = animator()) a->SetEnabled(!toggle);
   if (cb::RigidBody* body = NeedReference(*this, mainBody, "mainBody")) body->isKinematic = toggle;
   if (cb::Collider* c = NeedReference(*this, mainCollider, "mainCollider")) c->isTrigger = toggle;
+}
+
+void Character::ShowBody(bool shown) {
+  for (const cb::Ref<cb::BodyRenderer>& r : meshRenderers)
+    if (r) r->SetEnabled(shown);
 }
 
 void Character::ApplyMaterial(const cb::AssetRef<cb::Material>& materialToApply) {

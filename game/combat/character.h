@@ -99,6 +99,8 @@ class Character : public cb::Component, public cb::ContactReceiver {
   cb::Routine DiePlayer(float delay, cb::Vec3 force);
   void ToggleRagdoll(bool toggle, cb::Vec3 force);
   void ApplyMaterial(const cb::AssetRef<cb::Material>& materialToApply);
+  // Every body renderer in `meshRenderers` enabled (shown) or disabled (hidden).
+  void ShowBody(bool shown);
   // The player's overhead: the ally count while it has living allies, else the health bar.
   void UpdateDisplayedHealthRelatedInformation();
   cb::Routine ShowCameraBlood();

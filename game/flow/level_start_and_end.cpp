@@ -6,6 +6,7 @@
 #include "game/authoring_warning.h"
 #include "game/ai/ai_controller.h"
 #include "game/combat/character.h"
+#include "game/combat/combat_layers.h"
 #include "game/flow/game_events.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
@@ -17,9 +18,6 @@
 namespace cagebreak {
 
 namespace {
-// The player stands on its own layer, which enemy bullets and queries look for.
-constexpr int kPlayerLayer = 8;
-
 void MoveToPlayerSpawnPoint(GameManagers& hub, Character& character) {
   LevelManager* levels = hub.levelManager.get();
   LevelController* section = levels ? levels->currentLevelController.get() : nullptr;
@@ -57,8 +55,7 @@ void GameManagers::RevivePlayerCharacter(Character& character) {
   }
   if (cb::RigidBody* body = character.mainBody.get()) body->isKinematic = false;
   if (cb::Collider* c = character.mainCollider.get()) c->isTrigger = false;
-  for (const cb::Ref<cb::BodyRenderer>& r : character.meshRenderers)
-    if (r) r->SetEnabled(true);
+  character.ShowBody(true);
   character.ToggleRagdoll(false, cb::Vec3{});
   if (UIFadeOut* canvas = character.characterCanvas.get())
     canvas->Fade(true, 2);
@@ -178,11 +175,8 @@ void GameManagers::HealPlayer() {
     WarnMissingReference(*this, "player");
     return;
   }
-  character->health = playerCurrentHealth;
-  if (cb::UIImage* bar = character->characterHealthBar.get())
-    bar->fillAmount = character->health / playerCurrentHealth;
-  else
-    WarnMissingReference(*character, "characterHealthBar");
+  SetPlayerHealth(playerCurrentHealth);
+  RefreshPlayerHealthBar();
 }
 
 }  // namespace cagebreak

@@ -102,9 +102,7 @@ void AddOnce(std::vector<cb::Ref<cb::SceneObject>>& list, AIController& fighter)
 Character* CharacterOf(const AIController& fighter) { return fighter.character.get(); }
 
 void ShowBody(const AIController& fighter, bool shown) {
-  if (Character* c = CharacterOf(fighter))
-    for (const cb::Ref<cb::BodyRenderer>& r : c->meshRenderers)
-      if (cb::BodyRenderer* renderer = r.get()) renderer->SetEnabled(shown);
+  if (Character* c = CharacterOf(fighter)) c->ShowBody(shown);
 }
 
 void SetStopped(const AIController& fighter, bool stopped) {
@@ -126,10 +124,7 @@ void LevelController::Start() { LoadLevel(); }
 
 int32_t LevelController::SectionIndex() const {
   const LevelManager* manager = gameManagers ? gameManagers->levelManager.get() : nullptr;
-  if (!manager) return -1;
-  for (size_t i = 0; i < manager->spawnedLevels.size(); ++i)
-    if (manager->spawnedLevels[i].get() == this) return static_cast<int32_t>(i);
-  return -1;
+  return manager ? manager->IndexOf(this) : -1;
 }
 
 void LevelController::LoadLevel() {
@@ -269,16 +264,8 @@ AIController* LevelController::InstantiateAI(const cb::AssetRef<cb::TemplateAsse
                                              cb::Vec3 position, cb::Quat rotation, cb::SceneObject* parent,
                                              AIType aiType, bool canCirclePlayer) {
   if (!objectToInstantiate) return nullptr;
-  AIController* fighter =
-      FighterOf(scene().Instantiate(*objectToInstantiate, position, rotation, parent));
+  AIController* fighter = PlaceFighter(objectToInstantiate, position, rotation, parent, aiType, canCirclePlayer);
   if (!fighter) return nullptr;
-  fighter->aiType = aiType;
-  // The agent is off while the fighter is put in place, so it does not snap to the mesh first.
-  cb::NavAgent* agent = fighter->navigationAgent.get();
-  if (agent) agent->SetEnabled(false);
-  fighter->transform().SetLocalPosition(cb::Vec3::Zero());
-  fighter->canCirclePlayer = canCirclePlayer;
-
   GameManagers* hub = gameManagers.get();
   switch (aiType) {
     case AIType::Ally:
@@ -295,7 +282,20 @@ AIController* LevelController::InstantiateAI(const cb::AssetRef<cb::TemplateAsse
     case AIType::EnemyPatrol:
     case AIType::Boss: break;
   }
-  if (agent) agent->SetEnabled(true);
+  if (cb::NavAgent* agent = fighter->navigationAgent.get()) agent->SetEnabled(true);
+  return fighter;
+}
+
+AIController* LevelController::PlaceFighter(const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate,
+                                            cb::Vec3 position, cb::Quat rotation, cb::SceneObject* parent,
+                                            AIType aiType, bool canCirclePlayer) {
+  AIController* fighter = FighterOf(scene().Instantiate(*objectToInstantiate, position, rotation, parent));
+  if (!fighter) return nullptr;
+  // The agent is off while the fighter is put in place, so it does not snap to the mesh first.
+  if (cb::NavAgent* agent = fighter->navigationAgent.get()) agent->SetEnabled(false);
+  fighter->transform().SetLocalPosition(cb::Vec3::Zero());
+  fighter->aiType = aiType;
+  fighter->canCirclePlayer = canCirclePlayer;
   return fighter;
 }
 
@@ -308,15 +308,11 @@ void LevelController::InstantiateRandomTypes(cb::SceneObject* spawnHolder,
     if (!choices || choices->randomTypesToChooseFrom.empty()) continue;
     const std::vector<AIType>& types = choices->randomTypesToChooseFrom;
     const AIType type = types[static_cast<size_t>(scene().random().Range(0, static_cast<int>(types.size())))];
-    AIController* fighter = FighterOf(scene().Instantiate(*objectToInstantiate, marker->transform().position(),
-                                                          marker->transform().rotation(), marker));
+    AIController* fighter = PlaceFighter(objectToInstantiate, marker->transform().position(),
+                                         marker->transform().rotation(), marker, type,
+                                         type != AIType::EnemyPatrolRocketLauncher);
     if (!fighter) continue;
-    cb::NavAgent* agent = fighter->navigationAgent.get();
-    if (agent) agent->SetEnabled(false);
-    fighter->transform().SetLocalPosition(cb::Vec3::Zero());
-    fighter->aiType = type;
-    fighter->canCirclePlayer = type != AIType::EnemyPatrolRocketLauncher;
-    if (agent) agent->SetEnabled(true);
+    if (cb::NavAgent* agent = fighter->navigationAgent.get()) agent->SetEnabled(true);
   }
 }
 
@@ -349,10 +345,7 @@ void LevelController::DisableSelf(bool destroy) {
     fighter.sceneObject().SetName("AllyDeactivated");
     if (UIFadeOut* canvas = CanvasOf(fighter))
       if (canvas->sceneObject().activeInHierarchy() && hub) canvas->Fade(false, hub->deathCharacterCanvasFadeOutTime);
-    // All three are optional on a fighter template.
-    if (fighter.meleeWeapon) fighter.meleeWeapon->SetActive(false);
-    if (fighter.weapon) fighter.weapon->SetActive(false);
-    if (fighter.rocketLauncher) fighter.rocketLauncher->SetActive(false);
+    fighter.HideWeapons();
     fighter.sceneObject().SetActive(false);
   });
   ToggleFinishLine(true);

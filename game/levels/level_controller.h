@@ -99,6 +99,10 @@ class LevelController : public cb::Component {
   void ToggleBaseDoor(bool toggle);
 
  private:
+  // Clones the template at the place as a fighter of `aiType`, at its root's origin, with its
+  // navigation agent switched off (the caller dresses it and switches the agent back on).
+  AIController* PlaceFighter(const cb::AssetRef<cb::TemplateAsset>& objectToInstantiate, cb::Vec3 position,
+                             cb::Quat rotation, cb::SceneObject* parent, AIType aiType, bool canCirclePlayer);
   template <class F>
   void ForEachMarkerFighter(F visit);
   // The AI controller on the third child of a freshly cloned AI root; without one the clone

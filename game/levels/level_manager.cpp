@@ -195,4 +195,10 @@ void LevelManager::ShowLevelNumber() {
     WarnMissingReference(*hub, "levelAmountHUD");
 }
 
+int32_t LevelManager::IndexOf(const LevelController* section) const {
+  for (size_t i = 0; i < spawnedLevels.size(); ++i)
+    if (spawnedLevels[i].get() == section) return static_cast<int32_t>(i);
+  return -1;
+}
+
 }  // namespace cagebreak

@@ -66,6 +66,8 @@ class LevelManager : public cb::Component {
   cb::Routine RestartLevels();
   // The level number counted across chapters; also left in generalLevel.
   int32_t CurrentGeneralLevel();
+  // Where `section` stands in spawnedLevels (its level index), or -1 when it is not there.
+  int32_t IndexOf(const LevelController* section) const;
 
   // One level won: v grows by v x p / 100, the increment cut toward zero (in floats).
   static float Grow(float value, float percentage);

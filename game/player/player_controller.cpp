@@ -192,11 +192,7 @@ int PlayerController::SectionIndexOf(const cb::SceneObject& object) const {
   const cb::SceneObject* ancestor = &object;
   for (int i = 0; i < 4 && ancestor; ++i) ancestor = ancestor->parent();
   const LevelController* section = ancestor ? ancestor->GetComponent<LevelController>() : nullptr;
-  if (!section) return -1;
-  const auto& levels = gameManagers->levelManager->spawnedLevels;
-  for (size_t i = 0; i < levels.size(); ++i)
-    if (levels[i].get() == section) return static_cast<int>(i);
-  return -1;
+  return section ? gameManagers->levelManager->IndexOf(section) : -1;
 }
 
 bool PlayerController::InCurrentLevel(const cb::SceneObject& object) const {

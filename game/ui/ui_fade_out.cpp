@@ -16,17 +16,13 @@ void UIFadeOut::Created() {
 
 void UIFadeOut::InitilializeCanvas() { uiGroup = sceneObject().GetComponent<cb::UIGroup>(); }
 
-void UIFadeOut::Fade(bool tougle, float speedMultiplier) {
-  if (!BeginFade(speedMultiplier)) return;
-  // The plain fade's end state follows its direction: shown panels take the pointer.
-  EndActions end{.raycastToggle = tougle};
-  StartRoutine(tougle ? FadeIn(end) : FadeOut(end));
-}
+// The plain fade's end state follows its direction: shown panels take the pointer.
+void UIFadeOut::Fade(bool tougle, float speedMultiplier) { Fade(tougle, speedMultiplier, tougle); }
 
 void UIFadeOut::Fade(bool tougle, float speedMultiplier, bool raycastToggle) {
   if (!BeginFade(speedMultiplier)) return;
   EndActions end{.raycastToggle = raycastToggle};
-  StartRoutine(tougle ? FadeIn(end) : FadeOut(end));
+  StartRoutine(FadeTowards(tougle, end));
 }
 
 void UIFadeOut::Fade(bool tougle, float speedMultiplier, cb::Ref<cb::UIText> text, cb::Color color,
@@ -34,7 +30,7 @@ void UIFadeOut::Fade(bool tougle, float speedMultiplier, cb::Ref<cb::UIText> tex
   if (!sceneObject().activeInHierarchy()) return;
   if (!BeginFade(speedMultiplier)) return;
   EndActions end{.raycastToggle = raycastToggle, .text = text, .color = color, .recolor = true};
-  StartRoutine(tougle ? FadeIn(end) : FadeOut(end));
+  StartRoutine(FadeTowards(tougle, end));
 }
 
 // Shared first steps: a fader without a group ignores the call entirely; otherwise the new
@@ -47,27 +43,16 @@ bool UIFadeOut::BeginFade(float speedMultiplier) {
   return true;
 }
 
-cb::Routine UIFadeOut::FadeIn(EndActions end) {
+cb::Routine UIFadeOut::FadeTowards(bool in, EndActions end) {
   // The group may be destroyed under a running fade; the fade then ends with nothing to do.
   while (cb::UIGroup* group = uiGroup.get()) {
-    if (group->alpha >= 1) {
+    if (in ? group->alpha >= 1 : group->alpha <= 0) {
       Finish(end);
       co_return;
     }
     const float frameTime = scene().time().deltaTime();
-    group->SetAlpha(group->alpha + frameTime * fadeSpeed_);  // a group holds alpha in 0..1
-    co_await cb::WaitForSeconds(frameTime);
-  }
-}
-
-cb::Routine UIFadeOut::FadeOut(EndActions end) {
-  while (cb::UIGroup* group = uiGroup.get()) {
-    if (group->alpha <= 0) {
-      Finish(end);
-      co_return;
-    }
-    const float frameTime = scene().time().deltaTime();
-    group->SetAlpha(group->alpha - frameTime * fadeSpeed_);
+    const float step = frameTime * fadeSpeed_;
+    group->SetAlpha(in ? group->alpha + step : group->alpha - step);  // a group holds alpha in 0..1
     co_await cb::WaitForSeconds(frameTime);
   }
 }

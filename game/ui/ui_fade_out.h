@@ -45,8 +45,8 @@ class UIFadeOut : public cb::Component {
     bool recolor = false;
   };
   bool BeginFade(float speedMultiplier);
-  cb::Routine FadeIn(EndActions end);
-  cb::Routine FadeOut(EndActions end);
+  // Towards alpha 1 (`in`) or 0, one step a frame, then the end actions.
+  cb::Routine FadeTowards(bool in, EndActions end);
   void Finish(const EndActions& end);
 
   float fadeSpeed_ = 1.0f;
