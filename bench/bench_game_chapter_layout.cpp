@@ -56,7 +56,6 @@ struct Game {
     cb::RegisterEngineTypes(registry);
     RegisterGameTypes(registry);
     cb::RegisterEngineAssets(library, registry);
-    RegisterGameAssets(library, registry);
     saveFolder = std::filesystem::temp_directory_path() / "cagebreak-bench-chapter";
     std::filesystem::remove_all(saveFolder);
     store = std::make_unique<cb::PrefsStore>(cb::PrefsStore::Open(saveFolder));

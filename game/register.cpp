@@ -80,9 +80,4 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<CurveController>();
 }
 
-void RegisterGameAssets(cb::AssetLibrary& assets, const cb::TypeRegistry& types) {
-  (void)assets;
-  (void)types;
-}
-
 }  // namespace cagebreak

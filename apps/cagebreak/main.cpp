@@ -15,7 +15,6 @@ int main(int argc, char** argv) {
   };
   hooks.registerAssets = [](cb::AssetLibrary& assets, const cb::TypeRegistry& types) {
     cb::RegisterEngineAssets(assets, types);
-    cagebreak::RegisterGameAssets(assets, types);
   };
   hooks.prepareScene = [](cb::Scene& scene, const cb::AppConfig& config) {
     // Headless runs never touch a sound device: same answers on every machine.

@@ -50,7 +50,6 @@ struct CombatScene {
     cb::RegisterEngineTypes(types);
     RegisterGameTypes(types);
     cb::RegisterEngineAssets(assets, types);
-    RegisterGameAssets(assets, types);
     scene = std::make_unique<cb::Scene>(cb::Scene::Options{seed, false, &assets});
     scene->time().SetFixedDeltaTime(kFrame);
     scene->Service<cb::AudioSystem>().UseSilentOutput();

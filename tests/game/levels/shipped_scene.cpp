@@ -19,7 +19,6 @@ ShippedScene::ShippedScene() {
   RegisterGameTypes(registry);
   library = std::make_unique<cb::AssetLibrary>("assets");
   cb::RegisterEngineAssets(*library, registry);
-  RegisterGameAssets(*library, registry);
   store = std::make_unique<cb::PrefsStore>(cb::PrefsStore::Open(saveFolder));
   clock = std::make_unique<cb::FixedClock>(std::chrono::system_clock::time_point{});
   scene = std::make_unique<cb::Scene>(cb::Scene::Options{.seed = 1, .assets = library.get()});

@@ -25,7 +25,6 @@ TEST(JoystickTemplate, LoadsHiddenAndSteers) {
   RegisterGameTypes(types);
   cb::RegisterUIAssets(assets);
   cb::RegisterSceneAssets(assets, types);
-  RegisterGameAssets(assets, types);
   cb::Scene scene(cb::Scene::Options{1, false, &assets});
 
   cb::SceneObject& hubObject = scene.CreateObject("GameManagers");

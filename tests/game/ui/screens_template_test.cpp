@@ -43,7 +43,6 @@ struct ScreensTemplate : ::testing::Test {
     RegisterGameTypes(types);
     cb::RegisterUIAssets(assets);
     cb::RegisterSceneAssets(assets, types);
-    RegisterGameAssets(assets, types);
     scene = std::make_unique<cb::Scene>(cb::Scene::Options{1, false, &assets});
     cb::SceneObject& hubObject = scene->CreateObject("GameManagers");
     hubObject.SetTag("GameManagers");
