@@ -10,10 +10,7 @@
 namespace cb {
 namespace {
 
-// Run time is a sum of float frame times: "--seconds 5" at 1/60 s must stop after frame 300
-// even though 300 float frame times add up a hair away from 5.
-constexpr double kSecondsTolerance = 1e-6;
-
+// "--seconds 5" at 1/60 s stops after frame 300 (kSecondsTolerance absorbs the float sum).
 bool LimitReached(const Scene& scene, const LoopOptions& o, long long framesRun) {
   if (o.frames) return framesRun >= *o.frames;
   if (o.seconds) return scene.time().unscaledTime() + kSecondsTolerance >= *o.seconds;

@@ -33,6 +33,5 @@ QuitSignalHandlers::~QuitSignalHandlers() {
 }
 
 bool QuitSignalHandlers::Received() { return gQuitSignal != 0; }
-int QuitSignalHandlers::Signal() { return gQuitSignal; }
 
 }  // namespace cb

@@ -15,8 +15,6 @@ class QuitSignalHandlers {
 
   // A quit signal arrived since the handlers were installed.
   static bool Received();
-  // The signal number that arrived, 0 when none.
-  static int Signal();
 };
 
 }  // namespace cb

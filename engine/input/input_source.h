@@ -14,6 +14,11 @@ struct FrameStamp {
   double seconds = 0;
 };
 
+// Slack when comparing run seconds with a target: they are sums of float frame times, so 300
+// frames of 1/60 s land a hair away from 5 s. The loop's time limit and a script's "at 0.5"
+// use the same slack, so a script event and the run's end agree on which frame is the one.
+inline constexpr double kSecondsTolerance = 1e-6;
+
 class InputSource {
  public:
   virtual ~InputSource() = default;

@@ -10,10 +10,6 @@
 namespace cb {
 namespace {
 
-// Run-time seconds are sums of float frame times; a little slack keeps "at 0.5" on the frame
-// that ends at 0.5 s rather than the one after it.
-constexpr double kSecondsTolerance = 1e-6;
-
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;

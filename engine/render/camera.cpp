@@ -5,6 +5,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/math/scalar.h"
 
 namespace cb {
 
@@ -27,7 +28,7 @@ glm::mat4 Camera::ViewMatrix() const {
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
   float nearPlane = nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f;
   float farPlane = farClipPlane > nearPlane + 1e-3f ? farClipPlane : nearPlane + 1e-3f;
-  float fov = fieldOfView < 1.0f ? 1.0f : (fieldOfView > 179.0f ? 179.0f : fieldOfView);
+  float fov = Clamp(fieldOfView, 1.0f, 179.0f);
   return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0 ? aspect : 1.0f, nearPlane, farPlane);
 }
 

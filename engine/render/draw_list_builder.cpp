@@ -131,13 +131,13 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
   // chain is far cheaper to test than a dynamic_cast per component per kind.
   renderers_.clear();
   effects_.clear();
-  gizmos_.clear();
   const RenderSettings* settings = nullptr;
   const DirectionalLight* light = nullptr;
   Camera* tagged = nullptr;
   Camera* firstCamera = nullptr;
   const TypeInfo& rendererType = TypeOf<Renderer>();
-  for (Component* c : scene.FindComponents<Component>()) {
+  components_ = scene.FindComponents<Component>();
+  for (Component* c : components_) {
     if (!c->enabled()) continue;
     const TypeInfo& t = c->type();
     if (t.IsA(rendererType)) {
@@ -153,8 +153,6 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
     } else if (t.IsA(TypeOf<RenderSettings>())) {
       if (!settings) settings = static_cast<const RenderSettings*>(c);
     }
-    if (gizmosWanted_)
-      if (auto* g = dynamic_cast<GizmoDrawer*>(c)) gizmos_.push_back(g);
   }
   out.screen = screen;
   out.batches.clear();
@@ -174,8 +172,6 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
 
   RenderSettings defaults;
   if (!settings) settings = &defaults;
-  // Gizmo drawers are gathered from the next frame on once the settings ask for them.
-  gizmosWanted_ = settings->drawGizmos;
   out.ambient = settings->ambientColor;
   out.shadowDistance = settings->shadowDistance;
   out.hasLight = false;
@@ -198,6 +194,10 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
   std::unordered_map<Key, size_t, KeyHash> transparentIndex;
   for (Renderer* r : renderers_) {
     if (!r->mesh) continue;
+    Material* material = r->material();
+    const bool isTransparent = material && material->transparent;
+    // See-through surfaces cast no shadow: the shadow pass draws only the batches marked here.
+    const bool casts = r->castShadows && !isTransparent;
     glm::mat4 model = ModelMatrix(r->transform());
     if (out.hasCamera && !r->mesh->bounds.empty()) {
       const Bounds& b = r->mesh->bounds;
@@ -205,12 +205,10 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
       float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                               glm::length(glm::vec3(model[2]))});
       glm::vec3 worldCenter(model * glm::vec4(c.x, c.y, c.z, 1));
-      float radius = b.extents().Length() * scale + (r->castShadows ? casterMargin : 0.0f);
+      float radius = b.extents().Length() * scale + (casts ? casterMargin : 0.0f);
       if (frustum.SphereOutside(worldCenter, radius)) continue;
     }
-    Material* material = r->material();
-    Key key{r->mesh.get(), material, r->castShadows, r->receiveShadows};
-    bool isTransparent = material && material->transparent;
+    Key key{r->mesh.get(), material, casts, r->receiveShadows};
     auto& index = isTransparent ? transparentIndex : index_;
     auto& list = isTransparent ? transparent : out.batches;
     auto [it, fresh] = index.try_emplace(key, list.size());
@@ -221,7 +219,7 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
         b.material = r->materials.front().shared();
         b.texture = TextureOf(scene, *material);
       }
-      b.castShadows = r->castShadows;
+      b.castShadows = casts;
       b.receiveShadows = r->receiveShadows;
       list.push_back(std::move(b));
     }
@@ -231,11 +229,10 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
   AddParticles(out);
 
   if (settings->drawGizmos) {
+    // GizmoDrawer is an interface, not a reflected type: only a dynamic_cast finds it.
     DebugDraw& draw = scene.Service<DebugDraw>();
-    if (gizmos_.empty())  // the first frame that asks: gather them now
-      for (Component* c : scene.FindComponents<Component>())
-        if (auto* g = dynamic_cast<GizmoDrawer*>(c); g && c->enabled()) gizmos_.push_back(g);
-    for (GizmoDrawer* g : gizmos_) g->OnDrawGizmos(draw);
+    for (Component* c : components_)
+      if (auto* g = dynamic_cast<GizmoDrawer*>(c); g && c->enabled()) g->OnDrawGizmos(draw);
   }
   if (DebugDraw* draw = scene.FindService<DebugDraw>()) {
     out.lines = draw->lines();

@@ -17,7 +17,7 @@ namespace cb {
 class Scene;
 class Renderer;
 class ParticleEffect;
-class GizmoDrawer;
+class Component;
 
 class DrawListBuilder {
  public:
@@ -43,11 +43,11 @@ class DrawListBuilder {
   std::unordered_map<Key, size_t, KeyHash> index_;
   std::map<std::string, std::shared_ptr<const Pixels>> textures_;  // by path; null: failed once
   std::shared_ptr<const Pixels> particleDot_;
-  // This frame's components of interest, gathered in one pass (kept to reuse their memory).
+  // This frame's components (the gizmo pass walks them again) and those of interest among
+  // them, sorted out in one pass.
+  std::vector<Component*> components_;
   std::vector<Renderer*> renderers_;
   std::vector<const ParticleEffect*> effects_;
-  std::vector<GizmoDrawer*> gizmos_;
-  bool gizmosWanted_ = false;
 };
 
 }  // namespace cb

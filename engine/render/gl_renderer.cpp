@@ -41,6 +41,26 @@ GlRenderer::GlRenderer() {
   shadowProgram_ = std::make_unique<GlProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   lineProgram_ = std::make_unique<GlProgram>("line", shaders::kLineVertex, shaders::kLineFragment);
   uiProgram_ = std::make_unique<GlProgram>("ui", shaders::kUIVertex, shaders::kUIFragment);
+  const GlProgram& mesh = *meshProgram_;
+  meshUniforms_ = {
+      .viewProjection = mesh.Uniform("uViewProjection"),
+      .lightViewProjection = mesh.Uniform("uLightViewProjection"),
+      .lightDirection = mesh.Uniform("uLightDirection"),
+      .lightColor = mesh.Uniform("uLightColor"),
+      .ambient = mesh.Uniform("uAmbient"),
+      .cameraPosition = mesh.Uniform("uCameraPosition"),
+      .shadowTexel = mesh.Uniform("uShadowTexel"),
+      .texture = mesh.Uniform("uTexture"),
+      .shadowMap = mesh.Uniform("uShadowMap"),
+      .color = mesh.Uniform("uColor"),
+      .emission = mesh.Uniform("uEmission"),
+      .shading = mesh.Uniform("uShading"),
+      .shadows = mesh.Uniform("uShadows"),
+      .hasTexture = mesh.Uniform("uHasTexture"),
+  };
+  shadowUniforms_ = {shadowProgram_->Uniform("uLightViewProjection")};
+  lineUniforms_ = {lineProgram_->Uniform("uViewProjection")};
+  uiUniforms_ = {uiProgram_->Uniform("uTransform"), uiProgram_->Uniform("uTexture")};
   glGenBuffers(1, &instanceBuffer_);
 
   glGenVertexArrays(1, &lineVao_);
@@ -220,34 +240,33 @@ void GlRenderer::DrawShadowMap(const DrawList& list, const glm::mat4& lightViewP
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
   shadowProgram_->Use();
-  glUniformMatrix4fv(shadowProgram_->Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  glUniformMatrix4fv(shadowUniforms_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   for (const MeshBatch& b : list.batches) {
-    if (!b.castShadows || (b.material && b.material->transparent)) continue;
+    if (!b.castShadows) continue;
     GpuMesh& m = MeshFor(b.mesh);
     glBindVertexArray(m.vao);
     UploadInstances(instanceBuffer_, b);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instances.size()));
-    ++drawCalls_;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::DrawBatches(const DrawList& list, const glm::mat4& lightViewProjection) {
-  GlProgram& p = *meshProgram_;
-  p.Use();
+  meshProgram_->Use();
+  const MeshUniforms& u = meshUniforms_;
   glm::mat4 viewProjection = list.projection * list.view;
-  glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   Vec3 d = list.lightDirection;
   Color lc = list.hasLight ? list.lightColor : Color::Black();
-  glUniform3f(p.Uniform("uLightDirection"), d.x, d.y, d.z);
-  glUniform3f(p.Uniform("uLightColor"), lc.r, lc.g, lc.b);
-  glUniform3f(p.Uniform("uAmbient"), list.ambient.r, list.ambient.g, list.ambient.b);
-  glUniform3f(p.Uniform("uCameraPosition"), list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
-  glUniform1f(p.Uniform("uShadowTexel"), 1.0f / shadowSize_);
-  glUniform1i(p.Uniform("uTexture"), 0);
-  glUniform1i(p.Uniform("uShadowMap"), 1);
+  glUniform3f(u.lightDirection, d.x, d.y, d.z);
+  glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
+  glUniform3f(u.ambient, list.ambient.r, list.ambient.g, list.ambient.b);
+  glUniform3f(u.cameraPosition, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
+  glUniform1f(u.shadowTexel, 1.0f / shadowSize_);
+  glUniform1i(u.texture, 0);
+  glUniform1i(u.shadowMap, 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
@@ -275,18 +294,17 @@ void GlRenderer::DrawBatches(const DrawList& list, const glm::mat4& lightViewPro
     }
     if (m && m->doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
-    glUniform4f(p.Uniform("uColor"), color.r, color.g, color.b, color.a);
-    glUniform3f(p.Uniform("uEmission"), emission.r, emission.g, emission.b);
-    glUniform1i(p.Uniform("uShading"), shading);
-    glUniform1i(p.Uniform("uShadows"), list.shadows && b.receiveShadows ? 1 : 0);
-    glUniform1i(p.Uniform("uHasTexture"), b.texture ? 1 : 0);
+    glUniform4f(u.color, color.r, color.g, color.b, color.a);
+    glUniform3f(u.emission, emission.r, emission.g, emission.b);
+    glUniform1i(u.shading, shading);
+    glUniform1i(u.shadows, list.shadows && b.receiveShadows ? 1 : 0);
+    glUniform1i(u.hasTexture, b.texture ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
     GpuMesh& gm = MeshFor(b.mesh);
     glBindVertexArray(gm.vao);
     UploadInstances(instanceBuffer_, b);
     glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instances.size()));
-    ++drawCalls_;
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -301,7 +319,7 @@ void GlRenderer::DrawLines(const DrawList& list) {
     for (Vec3 p : {l.from, l.to}) data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
   lineProgram_->Use();
   glm::mat4 viewProjection = list.projection * list.view;
-  glUniformMatrix4fv(lineProgram_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(lineUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glBindVertexArray(lineVao_);
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
   glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_STREAM_DRAW);
@@ -309,15 +327,14 @@ void GlRenderer::DrawLines(const DrawList& list) {
   glDisable(GL_DEPTH_TEST);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.lines.size() * 2));
   glEnable(GL_DEPTH_TEST);
-  ++drawCalls_;
 }
 
 void GlRenderer::DrawParticles(const DrawList& list) {
   if (list.particleVertices.empty() || !list.hasCamera) return;
   uiProgram_->Use();
   glm::mat4 viewProjection = list.projection * list.view;
-  glUniformMatrix4fv(uiProgram_->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform1i(uiProgram_->Uniform("uTexture"), 0);
+  glUniformMatrix4fv(uiUniforms_.transform, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1i(uiUniforms_.texture, 0);
   glBindTexture(GL_TEXTURE_2D, TextureFor(list.particleTexture));
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
@@ -329,7 +346,6 @@ void GlRenderer::DrawParticles(const DrawList& list) {
     if (b.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
-    ++drawCalls_;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -340,8 +356,8 @@ void GlRenderer::DrawUI(const DrawList& list, bool worldSpace) {
   uiProgram_->Use();
   glm::mat4 transform = worldSpace ? list.projection * list.view
                                    : glm::orthoLH_NO(0.0f, list.screen.x, 0.0f, list.screen.y, -1.0f, 1.0f);
-  glUniformMatrix4fv(uiProgram_->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
-  glUniform1i(uiProgram_->Uniform("uTexture"), 0);
+  glUniformMatrix4fv(uiUniforms_.transform, 1, GL_FALSE, glm::value_ptr(transform));
+  glUniform1i(uiUniforms_.texture, 0);
   glBindVertexArray(uiVao_);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -351,7 +367,6 @@ void GlRenderer::DrawUI(const DrawList& list, bool worldSpace) {
     if (b.worldSpace != worldSpace) continue;
     glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
-    ++drawCalls_;
   }
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
@@ -359,7 +374,6 @@ void GlRenderer::DrawUI(const DrawList& list, bool worldSpace) {
 }
 
 void GlRenderer::Render(const DrawList& list, int viewportWidth, int viewportHeight) {
-  drawCalls_ = 0;
   if (++frames_ % 300 == 0) ForgetDeadAssets();
   glm::mat4 lightViewProjection = LightViewProjection(list, shadowSize_);
   if (list.shadows && list.hasCamera) DrawShadowMap(list, lightViewProjection);

@@ -23,12 +23,24 @@ class GlRenderer {
 
   // Draws into the bound framebuffer, `viewportWidth` x `viewportHeight` pixels.
   void Render(const DrawList& list, int viewportWidth, int viewportHeight);
-  // Draw calls made by the last Render.
-  size_t lastDrawCalls() const { return drawCalls_; }
 
  private:
   struct GpuMesh;
   struct GpuTexture;
+  // Uniform locations, looked up once after linking: they never change for a linked program.
+  struct MeshUniforms {
+    int viewProjection, lightViewProjection, lightDirection, lightColor, ambient, cameraPosition, shadowTexel,
+        texture, shadowMap, color, emission, shading, shadows, hasTexture;
+  };
+  struct ShadowUniforms {
+    int lightViewProjection;
+  };
+  struct LineUniforms {
+    int viewProjection;
+  };
+  struct UIUniforms {
+    int transform, texture;
+  };
   GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
   unsigned TextureFor(const std::shared_ptr<const Pixels>& pixels);
   void DrawShadowMap(const DrawList& list, const glm::mat4& lightViewProjection);
@@ -39,6 +51,10 @@ class GlRenderer {
   void ForgetDeadAssets();
 
   std::unique_ptr<GlProgram> meshProgram_, shadowProgram_, lineProgram_, uiProgram_;
+  MeshUniforms meshUniforms_{};
+  ShadowUniforms shadowUniforms_{};
+  LineUniforms lineUniforms_{};
+  UIUniforms uiUniforms_{};
   std::unordered_map<const void*, std::unique_ptr<GpuMesh>> meshes_;
   std::unordered_map<const void*, std::unique_ptr<GpuTexture>> textures_;
   unsigned instanceBuffer_ = 0;
@@ -48,7 +64,6 @@ class GlRenderer {
   unsigned whiteTexture_ = 0;
   unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 2048;
-  size_t drawCalls_ = 0;
   long long frames_ = 0;
 };
 

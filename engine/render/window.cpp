@@ -46,8 +46,8 @@ Window::Window(const WindowOptions& options) {
                      "the GL driver needs OpenGL 3.3; Mesa's llvmpipe (libgl1-mesa-dri) has it");
   }
   SDL_GL_MakeCurrent(window_, context_);
-  vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  // A driver that refuses the interval keeps its own; the main loop paces frames either way.
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   if (options.fullscreen) SetFullscreen(true);
 }
 

@@ -37,15 +37,12 @@ class Window {
   void Swap();
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
-  // Whether swaps wait for the display's refresh; false when the driver refused.
-  bool vsync() const { return vsync_; }
   SDL_Window* sdl() const { return window_; }
 
  private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;
-  bool vsync_ = false;
 };
 
 }  // namespace cb

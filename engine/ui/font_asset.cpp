@@ -75,13 +75,6 @@ const FontAtlas& FontAsset::Atlas(int pixelSize) const {
   return *slot;
 }
 
-float FontAsset::MeasureLine(std::string_view utf8, float size) const {
-  const FontAtlas& atlas = Atlas(static_cast<int>(std::lround(size)));
-  float width = 0;
-  for (char32_t c : DecodeUtf8(utf8)) width += atlas.Of(c).advance;
-  return width * size / atlas.pixelSize;
-}
-
 std::u32string DecodeUtf8(std::string_view s) {
   std::u32string out;
   size_t i = 0;

@@ -40,8 +40,6 @@ class FontAsset : public Asset {
 
   // The atlas for glyphs `pixelSize` pixels tall (clamped to 4..256), baked on first use.
   const FontAtlas& Atlas(int pixelSize) const;
-  // Width of one line of UTF-8 text at `size` pixels.
-  float MeasureLine(std::string_view utf8, float size) const;
 
  private:
   struct Impl;

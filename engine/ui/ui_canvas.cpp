@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/scalar.h"
+
 namespace cb {
 
 const EnumInfo& EnumInfoOf(CanvasRenderMode) {
@@ -20,7 +22,7 @@ void UICanvas::Describe(TypeBuilder<UICanvas>& t) {
 float UICanvas::ScaleFactor(Vec2 screen) const {
   if (renderMode == CanvasRenderMode::WorldSpace) return 1;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
-  float m = matchWidthOrHeight < 0 ? 0 : (matchWidthOrHeight > 1 ? 1 : matchWidthOrHeight);
+  float m = Clamp01(matchWidthOrHeight);
   float lw = std::log2(screen.x / referenceResolution.x);
   float lh = std::log2(screen.y / referenceResolution.y);
   return std::exp2(lw + (lh - lw) * m);

@@ -3,6 +3,7 @@
 // pointer. The fader drives alpha and blocksRaycasts; the game reads "is this panel open"
 // from blocksRaycasts.
 #include "engine/core/component.h"
+#include "engine/math/scalar.h"
 
 namespace cb {
 
@@ -20,8 +21,8 @@ class UIGroup : public Component {
   // Starts a fresh chain: groups above this one do not apply beneath it.
   bool ignoreParentGroups = false;
 
-  void SetAlpha(float a) { alpha = a < 0 ? 0 : (a > 1 ? 1 : a); }
-  float clampedAlpha() const { return alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha); }
+  void SetAlpha(float a) { alpha = Clamp01(a); }
+  float clampedAlpha() const { return Clamp01(alpha); }
 };
 
 }  // namespace cb

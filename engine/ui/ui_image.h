@@ -2,6 +2,7 @@
 // A UI image: its rectangle filled with the colour, times the image when one is set.
 // The fill amount cuts the image from the right (health bars): 0.5 shows its left half.
 #include "engine/core/asset.h"
+#include "engine/math/scalar.h"
 #include "engine/ui/image_asset.h"
 #include "engine/ui/ui_graphic.h"
 
@@ -14,7 +15,7 @@ class UIImage : public UIGraphic {
   AssetRef<ImageAsset> image;
   float fillAmount = 1.0f;  // 0..1
 
-  void SetFillAmount(float f) { fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
+  void SetFillAmount(float f) { fillAmount = Clamp01(f); }
   // The fill as shown: clamped, and 0 for a NaN.
   float clampedFill() const { return fillAmount > 0 ? (fillAmount < 1 ? fillAmount : 1) : 0; }
 };

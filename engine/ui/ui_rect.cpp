@@ -47,15 +47,11 @@ bool LayOutChain(const UIRect& rect, UILaidOut& out) {
 }  // namespace
 
 Vec3 UIRect::position() const {
-  UILaidOut l;
-  float z = transform().localPosition().z;
-  if (!LayOutChain(*this, l)) {
-    Vec3 p = transform().localPosition();
-    return p;
-  }
   Vec3 local = transform().localPosition();
+  UILaidOut l;
+  if (!LayOutChain(*this, l)) return local;
   Vec2 p = l.parentFrame.Apply(l.anchorPoint + Vec2{local.x, local.y});
-  return {p.x, p.y, z};
+  return {p.x, p.y, local.z};
 }
 
 void UIRect::SetPosition(Vec3 screen) {
