@@ -20,6 +20,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/store/clock.h"
 #include "engine/store/prefs_store.h"
+#include "engine/store/save_folder.h"
 #include "engine/store/store_error.h"
 
 #ifndef CAGEBREAK_VERSION
@@ -76,7 +77,8 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   std::optional<PrefsStore> store;
   std::optional<ScriptedInput> script;
   try {
-    store.emplace(PrefsStore::Open(PrepareSaveFolder(config.saveDir, environment.saveFolder),
+    // Open creates the folder (and says so when it cannot).
+    store.emplace(PrefsStore::Open(ResolveSaveFolder(config.saveDir, environment.saveFolder),
                                    [&report](const std::string& notice) { report(notice); }));
     if (config.input) script.emplace(ScriptedInput::FromFile(*config.input));
   } catch (const std::exception& e) {

@@ -18,8 +18,7 @@ std::shared_ptr<Asset> AssetLibrary::Load(const std::string& type, const std::st
   auto loader = loaders_.find(type);
   if (loader == loaders_.end())
     throw AssetError("no loader for asset type \"" + type + "\" (asked for \"" + path + "\")");
-  if (loading_[key]) throw AssetError(path + ": the " + type + " refers to itself");
-  loading_[key] = true;
+  if (!loading_.insert(key).second) throw AssetError(path + ": the " + type + " refers to itself");
   std::shared_ptr<Asset> asset;
   try {
     asset = loader->second(*this, path);

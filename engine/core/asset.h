@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -72,7 +73,7 @@ class AssetLibrary {
   std::map<std::string, Loader> loaders_;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>> cache_;
   // Paths being loaded right now, to refuse a template that includes itself.
-  std::map<std::pair<std::string, std::string>, bool> loading_;
+  std::set<std::pair<std::string, std::string>> loading_;
 };
 
 }  // namespace cb

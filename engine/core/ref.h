@@ -37,13 +37,6 @@ class Ref : public RefBase {
     id = o.id;
   }
 
-  // Builds a Ref from an erased one; the caller has checked the type (reflection does).
-  static Ref FromBaseUnchecked(const RefBase& b) {
-    Ref r;
-    static_cast<RefBase&>(r) = b;
-    return r;
-  }
-
   T* get() const { return static_cast<T*>(object()); }
   T* operator->() const {
     T* p = get();
@@ -55,7 +48,8 @@ class Ref : public RefBase {
 
   // Same identity (not liveness): a Ref to a destroyed object still equals its old copies.
   bool operator==(const Ref& o) const { return RefBase::operator==(o); }
-  bool operator==(const T* p) const { return get() == p && (p || !id.valid() || !get()); }
+  // By what the Ref resolves to now: a Ref to a destroyed object equals nullptr.
+  bool operator==(const T* p) const { return get() == p; }
 
   // Downcast with a type check: nothing when the object is not a U.
   template <class U>

@@ -17,22 +17,20 @@
 // expression twice, so `co_await WaitUntil([ptr] {...})` with a shared_ptr capture, or
 // `co_await Child(std::string(...))`, would free them early.
 #include <coroutine>
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/object.h"
 
 namespace cb {
 
 struct RoutineState;
 class RoutineScheduler;
 
-// Names a started routine; tests false once it has ended.
-struct RoutineHandle {
-  uint32_t index = 0;
-  uint32_t generation = 0;
-  bool operator==(const RoutineHandle&) const = default;
-};
+// Names a started routine by its slot in the scheduler; IsRunning tells false once it has
+// ended, and a handle from a routine that never started names nothing.
+using RoutineHandle = SlotId;
 
 struct WaitForSeconds {
   explicit WaitForSeconds(float s) : seconds(s) {}

@@ -66,7 +66,7 @@ void RoutineScheduler::SuspendOn(RoutineState& s, WaitKind kind) {
 }
 
 RoutineState* RoutineScheduler::Lookup(RoutineHandle h) const {
-  return slots_.Get({h.index, h.generation});
+  return slots_.Get(h);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
@@ -83,9 +83,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   }
   auto state = std::make_unique<RoutineState>();
   RoutineState& s = *state;
-  SlotId slot = slots_.Insert(&s);
   s.scheduler = this;
-  s.handle = {slot.index, slot.generation};
+  s.handle = slots_.Insert(&s);
   s.coroutine = co;
   s.owner = &owner;
   co.promise().state = &s;
@@ -123,7 +122,7 @@ void RoutineScheduler::Finish(RoutineState& s) {
     s.coroutine.destroy();
     s.coroutine = {};
   }
-  slots_.Remove({s.handle.index, s.handle.generation});
+  slots_.Remove(s.handle);
   if (s.owner) --s.owner->routineCount_;
   s.until = nullptr;
   ++finishedSinceCompact_;

@@ -123,6 +123,14 @@ void Scene::Deactivate(Component& c) {
   }
 }
 
+void Scene::Teardown(Component& c) {
+  Deactivate(c);
+  if (c.created_) {
+    c.created_ = false;  // OnDestroy once, even if its object goes later
+    c.OnDestroy();
+  }
+}
+
 void Scene::OnActiveChanged(SceneObject& root, bool wasActive) {
   if (dormant_ || tearingDown_) return;
   // The objects whose state flipped: the root and every descendant reached through
@@ -162,15 +170,7 @@ void Scene::Destroy(Object* object) {
   }
   auto& c = static_cast<Component&>(*object);
   c.destroyed_ = true;
-  routines_.StopAll(c);
-  if (c.enableCalled_) {
-    c.enableCalled_ = false;
-    c.OnDisable();
-  }
-  if (c.created_) {
-    c.created_ = false;  // OnDestroy once, even if its object goes later
-    c.OnDestroy();
-  }
+  Teardown(c);
 }
 
 void Scene::DestroyTree(SceneObject& root) {
@@ -181,26 +181,12 @@ void Scene::DestroyTree(SceneObject& root) {
   std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
     o.destroyed_ = true;
     tree.push_back(&o);
-    for (auto& c : o.components_) {
-      if (c->destroyed_) continue;
-      c->destroyed_ = true;
-    }
+    for (auto& c : o.components_) c->destroyed_ = true;
     for (SceneObject* ch : o.children_) mark(*ch);
   };
   mark(root);
-  for (SceneObject* o : tree) {
-    for (auto& c : o->components_) {
-      routines_.StopAll(*c);
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
-      }
-      if (c->created_) {
-        c->created_ = false;  // OnDestroy once
-        c->OnDestroy();
-      }
-    }
-  }
+  for (SceneObject* o : tree)
+    for (auto& c : o->components_) Teardown(*c);
 }
 
 void Scene::FreeDestroyed() {
@@ -373,6 +359,22 @@ void Scene::AddService(std::type_index t, std::unique_ptr<SceneService> s) {
 
 // The frame ---------------------------------------------------------------------------
 
+template <class F>
+void Scene::ForEachRunning(F&& visit) {
+  // A component added during the pass (a spawn in Update) waits for the next one.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) visit(*c);
+  }
+}
+
+template <class... Args>
+void Scene::ForEachService(void (SceneService::*call)(Args...), std::type_identity_t<Args>... args) {
+  // By index, re-reading the size: a service made inside another's call takes part at once.
+  for (size_t i = 0; i < services_.size(); ++i) (services_[i].second.get()->*call)(args...);
+}
+
 void Scene::RunStarts() {
   // A component made during a Start waits for the next start point.
   const size_t n = pendingStart_.size();
@@ -394,12 +396,8 @@ void Scene::RunStarts() {
 
 void Scene::RunFixedStep() {
   time_.inFixedStep_ = true;
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-  }
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->FixedStep(time_.fixedDeltaTime_);
+  ForEachRunning([](Component& c) { c.FixedUpdate(); });
+  ForEachService(&SceneService::FixedStep, time_.fixedDeltaTime_);
   time_.inFixedStep_ = false;
 }
 
@@ -413,7 +411,7 @@ void Scene::RunFrame(float unscaledDeltaTime) {
   time_.unscaledTime_ += unscaledDeltaTime;
   ++time_.frameCount_;
 
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->FrameBegin();
+  ForEachService(&SceneService::FrameBegin);
   RunStarts();
 
   // Physics steps on game time; a tiny tolerance so that 0.02 s frames give one step each.
@@ -429,20 +427,12 @@ void Scene::RunFrame(float unscaledDeltaTime) {
   if (time_.fixedAccumulator_ < 0) time_.fixedAccumulator_ = 0;
   if (steps > 0) RunStarts();
 
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  ForEachRunning([](Component& c) { c.Update(); });
   routines_.ResumeDue();
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->AfterUpdate();
-  const size_t m = components_.size();
-  for (size_t i = 0; i < m; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->AfterLateUpdate();
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->FrameEnd();
+  ForEachService(&SceneService::AfterUpdate);
+  ForEachRunning([](Component& c) { c.LateUpdate(); });
+  ForEachService(&SceneService::AfterLateUpdate);
+  ForEachService(&SceneService::FrameEnd);
   FreeDestroyed();
 }
 
@@ -452,7 +442,7 @@ void Scene::Quit() {
     Component* c = components_[i];
     if (c->created_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->OnApplicationQuit();
   }
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->ApplicationQuit();
+  ForEachService(&SceneService::ApplicationQuit);
 }
 
 }  // namespace cb

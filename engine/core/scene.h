@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -108,7 +109,16 @@ class Scene {
   SlotId Register(Object& o);
   void Release(SlotId id);
   void DestroyTree(SceneObject& o);
+  // Ends the routines and runs OnDisable when OnEnable ran.
   void Deactivate(Component& c);
+  // Deactivate, then OnDestroy once if the component was created.
+  void Teardown(Component& c);
+  // Visits the started, active and enabled components in creation order.
+  template <class F>
+  void ForEachRunning(F&& visit);
+  // Calls one service hook on every service in creation order.
+  template <class... Args>
+  void ForEachService(void (SceneService::*call)(Args...), std::type_identity_t<Args>... args);
   void RunStarts();
   void RunFixedStep();
   void FreeDestroyed();

@@ -18,6 +18,12 @@ SceneObject* SceneObject::child(int i) const {
   return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;
 }
 
+std::string SceneObject::path() const {
+  std::string path = name_;
+  for (const SceneObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+  return path;
+}
+
 SceneObject* SceneObject::FindChild(std::string_view name) const {
   for (SceneObject* c : children_)
     if (c->name_ == name) return c;
@@ -69,8 +75,7 @@ bool SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
     Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3::One();
-    auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    transform_.SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+    transform_.SetLocalScale(DivideSafe(worldScale, ps));
   } else {
     transform_.SetLocalPosition(transform_.localPosition());  // bumps the version
   }

@@ -41,6 +41,9 @@ class SceneObject final : public Object {
   const Transform& transform() const { return transform_; }
 
   SceneObject* parent() const { return parent_; }
+  // The names from the top of the scene down to this object, "Level 2/Holder/Spawn", as
+  // messages and dumps name an object.
+  std::string path() const;
   const std::vector<SceneObject*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
   // nullptr when i is out of range.

@@ -3,14 +3,6 @@
 #include "engine/core/scene_object.h"
 
 namespace cb {
-namespace {
-Vec3 DivideSafe(Vec3 v, Vec3 s) {
-  // A zero scale flattens an axis; its inverse keeps the value rather than making infinities.
-  auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-  return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
-}
-}  // namespace
-
 Transform* Transform::parent() const {
   SceneObject* p = owner_->parent();
   return p ? &p->transform() : nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 // Colours as four floats (r, g, b, a) in 0..1.
+#include <optional>
+#include <string_view>
 
 namespace cb {
 
@@ -27,5 +29,9 @@ constexpr Color Lerp(Color a, Color b, float t) {
   t = t < 0 ? 0 : (t > 1 ? 1 : t);
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
+
+// "#RRGGBB" or "#RRGGBBAA" (hex digits in either case; alpha 1 when left out), or nothing
+// for any other text. Callers word their own message, since they know where the text came from.
+std::optional<Color> ColorFromHex(std::string_view text);
 
 }  // namespace cb

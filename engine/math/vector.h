@@ -75,6 +75,11 @@ constexpr Vec3 Cross(Vec3 a, Vec3 b) {
 }
 // Component-wise product (scales).
 constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+// Undoes Scale. A zero scale flattens an axis; dividing by it keeps the value rather than
+// making infinities.
+constexpr Vec3 DivideSafe(Vec3 v, Vec3 s) {
+  return {s.x != 0.0f ? v.x / s.x : v.x, s.y != 0.0f ? v.y / s.y : v.y, s.z != 0.0f ? v.z / s.z : v.z};
+}
 constexpr Vec3 Min(Vec3 a, Vec3 b) {
   return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
 }

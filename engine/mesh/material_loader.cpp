@@ -1,6 +1,6 @@
-#include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/math/color.h"
 #include "engine/mesh/asset_loaders.h"
 #include "engine/mesh/read_file.h"
 
@@ -11,13 +11,6 @@ using Json = nlohmann::json;
 
 [[noreturn]] void FieldError(const std::string& name, const std::string& field, const std::string& what) {
   throw AssetError(name + ": field \"" + field + "\": " + what);
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // The colour forms scene files accept: [r, g, b], [r, g, b, a] in 0..1, "#RRGGBB", "#RRGGBBAA".
@@ -35,11 +28,9 @@ Color ReadColor(const Json& v, const std::string& name, const std::string& field
   } else if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') FieldError(name, field, usage);
-    for (size_t i = 0; i + 1 < s.size(); i += 2) {
-      int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-      if (hi < 0 || lo < 0) FieldError(name, field, "\"" + s + "\" is not a hex colour");
-      c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
+    std::optional<Color> hex = ColorFromHex(s);
+    if (!hex) FieldError(name, field, "\"" + s + "\" is not a hex colour");
+    return *hex;
   } else {
     FieldError(name, field, usage);
   }

@@ -8,12 +8,6 @@ namespace {
 
 using scene_detail::JsonNode;
 
-std::string PathOf(const SceneObject& o) {
-  std::string path = o.name();
-  for (const SceneObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
-  return path;
-}
-
 JsonNode Floats(std::initializer_list<float> values) {
   JsonNode a = JsonNode::Array();
   for (float v : values) a.Add(JsonNode::Float(v));
@@ -23,8 +17,8 @@ JsonNode Floats(std::initializer_list<float> values) {
 JsonNode RefNode(const RefBase& ref) {
   Object* o = ref.object();
   if (!o) return JsonNode::Null();
-  if (auto* so = dynamic_cast<SceneObject*>(o)) return JsonNode::String(PathOf(*so));
-  return JsonNode::String(PathOf(static_cast<Component*>(o)->sceneObject()));
+  if (auto* so = dynamic_cast<SceneObject*>(o)) return JsonNode::String(so->path());
+  return JsonNode::String(static_cast<Component*>(o)->sceneObject().path());
 }
 
 JsonNode ArgNode(const OpArg& arg) {

@@ -1,10 +1,9 @@
 #include "engine/scene/scene_reader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <iterator>
 #include <sstream>
 #include <tuple>
 
@@ -19,8 +18,12 @@ bool IsOneOf(const std::string& key, std::initializer_list<const char*> allowed)
   return false;
 }
 
-std::vector<std::string> Names(std::initializer_list<const char*> list) {
-  return std::vector<std::string>(list.begin(), list.end());
+// Every key a plain object may have; a template instance takes "template" as well.
+constexpr const char* kObjectKeys[] = {"name",     "tag",      "layer", "active",     "id",
+                                       "position", "rotation", "scale", "components", "children"};
+
+bool IsObjectKey(const std::string& key) {
+  return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
 }
 
 }  // namespace
@@ -100,40 +103,49 @@ void SceneReader::Fail(const Where& where, const std::string& problem) const {
   throw SceneError(std::move(located), problem);
 }
 
-void SceneReader::ReadScene() {
+// What a file of one kind holds at its top level: one key, and the shape of its value.
+struct FileKind {
+  const char* noun;   // "scene"
+  const char* key;    // "objects"
+  const char* shape;  // "[...]"
+};
+
+namespace {
+constexpr FileKind kSceneFile{"scene", "objects", "[...]"};
+constexpr FileKind kTemplateFile{"template", "root", "{...}"};
+}  // namespace
+
+// The one top-level key of a `kind` file; `other` is the kind it may have been mistaken for.
+const Json& SceneReader::TopLevel(const FileKind& kind, const FileKind& other) {
   const Json& doc = document_.root;
+  const std::string noun = kind.noun, key = kind.key, shape = kind.shape;
   Here(doc);
-  if (!doc.is_object()) Fail(At(""), "a scene file is a JSON object {\"objects\": [...]}");
-  for (auto& [key, value] : doc.items()) {
-    if (key != "objects") {
+  if (!doc.is_object()) Fail(At(""), "a " + noun + " file is a JSON object {\"" + key + "\": " + shape + "}");
+  for (auto& [k, value] : doc.items()) {
+    if (k != key) {
       Here(value);
-      Fail(At("", "", key), "unknown top-level key; a scene file has only \"objects\"" +
-                                std::string(doc.contains("root") ? " (\"root\" is for template files)" : ""));
+      Fail(At("", "", k), "unknown top-level key; a " + noun + " file has only \"" + key + "\"" +
+                              (doc.contains(other.key)
+                                   ? " (\"" + std::string(other.key) + "\" is for " + other.noun + " files)"
+                                   : std::string()));
     }
   }
-  auto objects = doc.find("objects");
-  if (objects == doc.end()) Fail(At(""), "a scene file needs \"objects\": [...]");
-  Here(*objects);
-  if (!objects->is_array()) Fail(At("", "", "objects"), "must be a list of objects");
-  for (size_t i = 0; i < objects->size(); ++i)
-    ReadObject((*objects)[i], nullptr, "objects[" + std::to_string(i) + "]");
+  auto found = doc.find(key);
+  if (found == doc.end()) Fail(At(""), "a " + noun + " file needs \"" + key + "\": " + shape);
+  return *found;
+}
+
+void SceneReader::ReadScene() {
+  const Json& objects = TopLevel(kSceneFile, kTemplateFile);
+  Here(objects);
+  if (!objects.is_array()) Fail(At("", "", "objects"), "must be a list of objects");
+  for (size_t i = 0; i < objects.size(); ++i)
+    ReadObject(objects[i], nullptr, "objects[" + std::to_string(i) + "]");
   for (const PendingComponent& p : pending_) ApplyFields(p);
 }
 
 SceneObject& SceneReader::ReadTemplate() {
-  const Json& doc = document_.root;
-  Here(doc);
-  if (!doc.is_object()) Fail(At(""), "a template file is a JSON object {\"root\": {...}}");
-  for (auto& [key, value] : doc.items()) {
-    if (key != "root") {
-      Here(value);
-      Fail(At("", "", key), "unknown top-level key; a template file has only \"root\"" +
-                                std::string(doc.contains("objects") ? " (\"objects\" is for scene files)" : ""));
-    }
-  }
-  auto root = doc.find("root");
-  if (root == doc.end()) Fail(At(""), "a template file needs \"root\": {...}");
-  SceneObject& o = ReadObject(*root, nullptr, "root");
+  SceneObject& o = ReadObject(TopLevel(kTemplateFile, kSceneFile), nullptr, "root");
   for (const PendingComponent& p : pending_) ApplyFields(p);
   return o;
 }
@@ -144,7 +156,7 @@ SceneObject& SceneReader::ReadObject(const Json& j, SceneObject* parent, const s
   if (!j.is_object()) Fail(At(label), "an object is a JSON object {...}; got " + Describe(j));
   std::string parentPath;
   if (parent) parentPath = label.substr(0, label.rfind('/'));
-  if (j.contains("template")) return ReadTemplateInstance(j, parent, label);
+  if (j.contains("template")) return ReadTemplateInstance(j, parent, label, parentPath);
 
   auto name = j.find("name");
   if (name == j.end() || !name->is_string())
@@ -152,11 +164,10 @@ SceneObject& SceneReader::ReadObject(const Json& j, SceneObject* parent, const s
   const std::string& n = name->get_ref<const std::string&>();
   const std::string path = parent ? parentPath + "/" + n : n;
   for (auto& [key, value] : j.items())
-    if (!IsOneOf(key, {"name", "tag", "layer", "active", "id", "position", "rotation", "scale",
-                       "components", "children"})) {
-      std::string near = Closest(key, Names({"name", "tag", "layer", "active", "id", "position",
-                                             "rotation", "scale", "components", "children",
-                                             "template"}));
+    if (!IsObjectKey(key)) {
+      std::vector<std::string> known(std::begin(kObjectKeys), std::end(kObjectKeys));
+      known.push_back("template");
+      std::string near = Closest(key, known);
       Here(value);
       Fail(At(path, "", key), "unknown object key" + (near.empty() ? "" : "; did you mean \"" + near + "\"?"));
     }
@@ -178,8 +189,8 @@ SceneObject& SceneReader::ReadObject(const Json& j, SceneObject* parent, const s
 }
 
 SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* parent,
-                                               const std::string& label) {
-  const std::string parentPath = parent ? label.substr(0, label.rfind('/')) : "";
+                                               const std::string& label,
+                                               const std::string& parentPath) {
   const Json& t = j["template"];
   Here(t);
   std::string shownPath = label;
@@ -187,8 +198,7 @@ SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* paren
     shownPath = (parent ? parentPath + "/" : "") + name->get<std::string>();
   if (!t.is_string()) Fail(At(shownPath, "", "template"), "must be the template's asset path");
   for (auto& [key, value] : j.items()) {
-    if (!IsOneOf(key, {"template", "name", "tag", "layer", "active", "id", "position", "rotation",
-                       "scale", "components", "children"})) {
+    if (key != "template" && !IsObjectKey(key)) {
       Here(value);
       Fail(At(shownPath, "", key),
            "a template instance takes name, tag, layer, active, id, pose, components and "
@@ -240,8 +250,7 @@ void SceneReader::ReadOverrides(const Json& j, SceneObject& o, const std::string
     }
     const std::string childPath = path + "/" + existing->name();
     for (auto& [key, value] : c.items()) {
-      if (!IsOneOf(key, {"name", "tag", "layer", "active", "id", "position", "rotation", "scale",
-                         "components", "children"})) {
+      if (!IsObjectKey(key)) {
         Here(value);
         Fail(At(childPath, "", key), "unknown object key");
       }

@@ -35,6 +35,8 @@ std::string ReadFileText(const std::string& resolvedPath, const std::string& fil
 // one asset, so a template cannot dodge the self-inclusion check by respelling its path.
 std::string NormalAssetPath(const std::string& path);
 
+struct FileKind;  // scene file or template file
+
 class SceneReader {
  public:
   SceneReader(Scene& scene, const TypeRegistry& registry, std::string file,
@@ -53,8 +55,10 @@ class SceneReader {
     std::string objectPath;
   };
 
-  SceneObject& ReadObject(const Json& j, SceneObject* parent, const std::string& parentPath);
-  SceneObject& ReadTemplateInstance(const Json& j, SceneObject* parent, const std::string& path);
+  const Json& TopLevel(const FileKind& kind, const FileKind& other);
+  SceneObject& ReadObject(const Json& j, SceneObject* parent, const std::string& label);
+  SceneObject& ReadTemplateInstance(const Json& j, SceneObject* parent, const std::string& label,
+                                    const std::string& parentPath);
   void ReadObjectKeys(const Json& j, SceneObject& o, const std::string& path);
   void ReadOverrides(const Json& j, SceneObject& o, const std::string& path);
   // With `overrideExisting`, the object's first component of that type takes the fields.

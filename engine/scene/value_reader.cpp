@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/template_asset.h"
+#include "engine/math/color.h"
 #include "engine/scene/scene_reader.h"
 
 namespace cb::scene_detail {
@@ -13,13 +14,6 @@ std::vector<std::string> FieldNames(const TypeInfo& type) {
   std::vector<std::string> out;
   for (const FieldInfo& f : type.fields) out.push_back(f.name);
   return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 const char* ArgNoun(ArgKind k) {
@@ -118,17 +112,7 @@ Quat SceneReader::ReadRotation(const Json& j, Where& where) {
 Color SceneReader::ReadColor(const Json& j, Where& where) {
   Here(j);
   if (j.is_string()) {
-    const std::string& s = j.get_ref<const std::string&>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      float ch[4] = {1, 1, 1, 1};
-      bool ok = true;
-      for (size_t i = 0; i + 1 < s.size(); i += 2) {
-        int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) ok = false;
-        else ch[i / 2] = float(hi * 16 + lo) / 255.0f;
-      }
-      if (ok) return {ch[0], ch[1], ch[2], ch[3]};
-    }
+    if (std::optional<Color> c = ColorFromHex(j.get_ref<const std::string&>())) return *c;
     Fail(where, "a colour text is \"#RRGGBB\" or \"#RRGGBBAA\"; got " + Describe(j));
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4))

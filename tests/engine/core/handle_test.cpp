@@ -123,5 +123,16 @@ TEST(Hierarchy, QueriesFollowChildOrderAndSkipInactiveUnlessAsked) {
   EXPECT_EQ(a.childCount(), 0);
 }
 
+TEST(Hierarchy, PathNamesTheChainFromTheTopAndFollowsReparenting) {
+  Scene scene;
+  SceneObject& level = scene.CreateObject("Level 2");
+  SceneObject& holder = scene.CreateObject("Holder", &level);
+  SceneObject& spawn = scene.CreateObject("Spawn", &holder);
+  EXPECT_EQ(level.path(), "Level 2");
+  EXPECT_EQ(spawn.path(), "Level 2/Holder/Spawn");
+  ASSERT_TRUE(spawn.SetParent(nullptr));
+  EXPECT_EQ(spawn.path(), "Spawn");
+}
+
 }  // namespace
 }  // namespace cb::test

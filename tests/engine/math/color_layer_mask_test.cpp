@@ -15,6 +15,15 @@ TEST(Color, LerpClampsAndProductsAreComponentWise) {
   EXPECT_EQ(Color().a, 1.0f);
 }
 
+TEST(Color, FromHexTakesSixOrEightDigitsInEitherCase) {
+  EXPECT_EQ(ColorFromHex("#FF0000"), Color::Red());
+  EXPECT_EQ(ColorFromHex("#00ff0080"), Color(0, 1, 0, 128 / 255.0f));
+  EXPECT_EQ(ColorFromHex("#aAbBcC"), Color(0xaa / 255.0f, 0xbb / 255.0f, 0xcc / 255.0f, 1));
+  for (const char* bad : {"", "#", "FF0000", "#FF000", "#FF00000", "#FF0000000", "#GG0000",
+                          "#FF00 0", "0xFF0000"})
+    EXPECT_EQ(ColorFromHex(bad), std::nullopt) << '"' << bad << '"';
+}
+
 TEST(LayerMask, LayersInAndOutOfRange) {
   static_assert(LayerMask::Of(8).Contains(8) && !LayerMask::Of(8).Contains(9));
   static_assert(LayerMask::Of(8).bits == 0x100u && LayerMask::Of(31).bits == 0x80000000u);

@@ -17,6 +17,8 @@ TEST(Vector, CrossFollowsTheLeftHandedFrame) {
   static_assert(Cross(Vec3{1, 2, 3}, Vec3{4, 5, 6}) == Vec3{-3, 6, -3});
   static_assert(Dot(Vec3{1, 2, 3}, Vec3{4, -5, 6}) == 12);
   static_assert(Scale(Vec3{1, 2, 3}, Vec3{2, 0.5f, -1}) == Vec3{2, 1, -3});
+  // A flattened axis (scale 0) keeps its value instead of turning infinite.
+  static_assert(DivideSafe(Vec3{2, 1, -3}, Vec3{2, 0, -1}) == Vec3{1, 1, 3});
 }
 
 TEST(Vector, NormalizedLengthAndTinyVectors) {
