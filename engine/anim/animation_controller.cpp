@@ -27,16 +27,6 @@ float ClipTime(const AnimationClip& clip, double normalizedTime) {
   return static_cast<float>(n * clip.length);
 }
 
-template <class F>
-void ForEachClip(const AnimationControllerAsset& asset, F f) {
-  for (const LayerDef& layer : asset.layers)
-    for (const StateDef& s : layer.states) {
-      if (s.motion.clip) f(*s.motion.clip);
-      for (const BlendChild& c : s.motion.children)
-        if (c.clip) f(*c.clip);
-    }
-}
-
 // The first component that has the operation: on `o`, else up its parent chain.
 const OperationInfo* FindReceiver(SceneObject& o, const std::string& operation, Component** receiver) {
   for (SceneObject* at = &o; at; at = at->parent())
@@ -91,7 +81,7 @@ void AnimationController::Bind() {
 
 void AnimationController::CheckEvents() {
   std::set<std::string> seen;
-  ForEachClip(*controller, [&](const AnimationClip& clip) {
+  controller->ForEachClip([&](const AnimationClip& clip) {
     for (const ClipEvent& e : clip.events) {
       Component* receiver = nullptr;
       const OperationInfo* op = FindReceiver(sceneObject(), e.operation, &receiver);
@@ -150,15 +140,17 @@ void AnimationController::Advance(int layer, float dt) {
 }
 
 void AnimationController::AdvanceState(const StateDef& def, StateRun& run, float dt) {
-  const double from = run.normalizedTime;
-  const double rate = std::max(0.0f, def.speed) / std::max(1e-4f, MotionLength(def.motion));
-  run.normalizedTime = from + dt * rate;
   const Motion& m = def.motion;
+  const bool blend = m.kind == Motion::Kind::Blend1D || m.kind == Motion::Kind::Blend2D;
+  // One set of weights serves the length and the leading child: the parameters hold still here.
+  if (blend) MotionWeights(m, scratch_);
+  const double from = run.normalizedTime;
+  const double rate = std::max(0.0f, def.speed) / std::max(1e-4f, MotionLength(m, scratch_));
+  run.normalizedTime = from + dt * rate;
   if (m.kind == Motion::Kind::Clip) {
     CollectEvents(*m.clip, from, run.normalizedTime);
-  } else if (m.kind == Motion::Kind::Blend1D || m.kind == Motion::Kind::Blend2D) {
+  } else if (blend) {
     // Only the leading child's events: a run blended in at a few percent takes no steps.
-    MotionWeights(m, scratch_);
     size_t lead = static_cast<size_t>(std::max_element(scratch_.begin(), scratch_.end()) - scratch_.begin());
     CollectEvents(*m.children[lead].clip, from, run.normalizedTime);
   }
@@ -260,26 +252,20 @@ void AnimationController::MotionWeights(const Motion& m, std::vector<float>& wei
     const bool isInt = controller->parameters[p].kind == ParameterKind::Int;
     return isInt ? static_cast<float>(params_[p].i) : params_[p].f;
   };
-  if (m.kind == Motion::Kind::Blend1D) {
-    scratchThresholds_.clear();
-    for (const BlendChild& c : m.children) scratchThresholds_.push_back(c.threshold);
-    BlendWeights1D(scratchThresholds_, value(m.parameterX), weights);
-  } else {
-    scratchPoints_.clear();
-    for (const BlendChild& c : m.children) scratchPoints_.push_back(c.position);
-    BlendWeights2D(scratchPoints_, {value(m.parameterX), value(m.parameterY)}, weights);
-  }
+  if (m.kind == Motion::Kind::Blend1D)
+    BlendWeights1D(m.thresholds, value(m.parameterX), weights);
+  else
+    BlendWeights2D(m.positions, {value(m.parameterX), value(m.parameterY)}, weights);
 }
 
-float AnimationController::MotionLength(const Motion& m) const {
+float AnimationController::MotionLength(const Motion& m, const std::vector<float>& weights) const {
   switch (m.kind) {
     case Motion::Kind::None: return 1;  // an empty state's exit time counts in seconds
     case Motion::Kind::Clip: return m.clip->length;
     default: break;
   }
-  MotionWeights(m, scratch_);
   float length = 0;
-  for (size_t i = 0; i < m.children.size(); ++i) length += scratch_[i] * m.children[i].clip->length;
+  for (size_t i = 0; i < m.children.size(); ++i) length += weights[i] * m.children[i].clip->length;
   return length;
 }
 

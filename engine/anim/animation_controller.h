@@ -97,7 +97,8 @@ class AnimationController : public Component {
   void SampleLayer(int layer);
   void SampleState(const StateDef& def, const StateRun& run, float weight, bool additive);
   void MotionWeights(const Motion& m, std::vector<float>& weights) const;
-  float MotionLength(const Motion& m) const;
+  // For a blend tree, `weights` are its children's weights now (MotionWeights).
+  float MotionLength(const Motion& m, const std::vector<float>& weights) const;
   void FireEvents();
   void Invoke(const ClipEvent& event);
   void Report(const std::string& problem);
@@ -109,9 +110,7 @@ class AnimationController : public Component {
   std::vector<std::string> bindProblems_;
   std::vector<const ClipEvent*> pending_;
   // Reused every frame so that evaluating a blend tree allocates nothing.
-  mutable std::vector<float> scratch_;
-  mutable std::vector<float> scratchThresholds_;
-  mutable std::vector<Vec2> scratchPoints_;
+  std::vector<float> scratch_;
 };
 
 }  // namespace cb

@@ -54,8 +54,6 @@ struct TransitionDef {
 
 struct BlendChild {
   AssetRef<AnimationClip> clip;
-  float threshold = 0;  // 1-D trees
-  Vec2 position;        // 2-D trees
 };
 
 struct Motion {
@@ -65,6 +63,9 @@ struct Motion {
   int parameterX = -1;           // blend trees (float parameters)
   int parameterY = -1;           // 2-D trees
   std::vector<BlendChild> children;
+  // One per child, side by side with `children`, in the form the blend weights take them.
+  std::vector<float> thresholds;  // 1-D trees, rising
+  std::vector<Vec2> positions;    // 2-D trees
 };
 
 struct StateDef {
@@ -99,6 +100,17 @@ class AnimationControllerAsset : public Asset {
   std::vector<LayerDef> layers;  // at least one
 
   int FindParameter(std::string_view name) const;
+
+  // Calls f(const AnimationClip&) for each clip a state plays, its own or a blend tree's.
+  template <class F>
+  void ForEachClip(F&& f) const {
+    for (const LayerDef& layer : layers)
+      for (const StateDef& s : layer.states) {
+        if (s.motion.clip) f(*s.motion.clip);
+        for (const BlendChild& c : s.motion.children)
+          if (c.clip) f(*c.clip);
+      }
+  }
 };
 
 }  // namespace cb

@@ -66,14 +66,16 @@ struct Reader {
         if (twoD) {
           const Json& p = Required(children[c], "position", file, ca);
           if (!p.is_array() || p.size() != 2) Refuse(file, ca + ".position", "expected [x, y]");
-          child.position = {Number(p[0], file, ca), Number(p[1], file, ca)};
-          for (const BlendChild& o : m.children)
-            if (o.position == child.position)
+          const Vec2 position{Number(p[0], file, ca), Number(p[1], file, ca)};
+          for (const Vec2& o : m.positions)
+            if (o == position)
               Refuse(file, ca + ".position", "two children at the same position cannot be told apart");
+          m.positions.push_back(position);
         } else {
-          child.threshold = Number(Required(children[c], "threshold", file, ca), file, ca + ".threshold");
-          if (!m.children.empty() && child.threshold <= m.children.back().threshold)
+          const float threshold = Number(Required(children[c], "threshold", file, ca), file, ca + ".threshold");
+          if (!m.thresholds.empty() && threshold <= m.thresholds.back())
             Refuse(file, ca + ".threshold", "thresholds must rise from child to child");
+          m.thresholds.push_back(threshold);
         }
         m.children.push_back(std::move(child));
       }

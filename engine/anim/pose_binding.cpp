@@ -27,22 +27,13 @@ bool InMask(const std::vector<std::string>& mask, const std::string& path) {
   return false;
 }
 
-void ForEachClip(const AnimationControllerAsset& asset, const auto& f) {
-  for (const LayerDef& layer : asset.layers)
-    for (const StateDef& s : layer.states) {
-      if (s.motion.clip) f(*s.motion.clip);
-      for (const BlendChild& c : s.motion.children)
-        if (c.clip) f(*c.clip);
-    }
-}
-
 }  // namespace
 
 void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
                        std::vector<std::string>& problems) {
   channels_.clear();
   clipChannels_.clear();
-  ForEachClip(asset, [&](const AnimationClip& clip) { AddClip(clip, root, problems); });
+  asset.ForEachClip([&](const AnimationClip& clip) { AddClip(clip, root, problems); });
   layerMoves_.assign(asset.layers.size(), std::vector<uint8_t>(channels_.size(), 0));
   for (size_t l = 0; l < asset.layers.size(); ++l)
     for (size_t c = 0; c < channels_.size(); ++c)

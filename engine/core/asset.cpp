@@ -1,11 +1,24 @@
 #include "engine/core/asset.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace cb {
 
 std::filesystem::path AssetLibrary::Resolve(const std::string& path) const {
   std::filesystem::path p(path);
   if (p.is_absolute() || root_.empty()) return p;
   return root_ / p;
+}
+
+std::string ReadAssetFile(const AssetLibrary& assets, const std::string& path, const char* kind) {
+  std::filesystem::path file = assets.Resolve(path);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw AssetError(path + ": cannot open the " + kind + " file " + file.string());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw AssetError(path + ": cannot read the " + kind + " file " + file.string());
+  return bytes.str();
 }
 
 void AssetLibrary::RegisterLoader(const std::string& type, Loader loader) {

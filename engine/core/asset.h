@@ -76,4 +76,8 @@ class AssetLibrary {
   std::set<std::pair<std::string, std::string>> loading_;
 };
 
+// The bytes of the file behind an asset path, for loaders; AssetError naming the path and the
+// kind of file ("mesh", "material") when it cannot be opened or read.
+std::string ReadAssetFile(const AssetLibrary& assets, const std::string& path, const char* kind);
+
 }  // namespace cb

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/math/scalar.h"
+
 namespace cb {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // A uniformly spread unit vector: z in [-1, 1] and an angle around it.
 Vec3 RandomDirection(Random& random) {

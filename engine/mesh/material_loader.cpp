@@ -2,7 +2,6 @@
 
 #include "engine/math/color.h"
 #include "engine/mesh/asset_loaders.h"
-#include "engine/mesh/read_file.h"
 
 namespace cb {
 namespace {
@@ -101,7 +100,7 @@ std::shared_ptr<Material> LoadMaterialAsset(AssetLibrary& assets, const std::str
   if (path == "builtin:default") return std::make_shared<Material>();
   if (path.starts_with("builtin:"))
     throw AssetError(path + ": no such built-in material (builtin:default)");
-  return ParseMaterialJson(detail::ReadAssetFile(assets, path, "material"), path);
+  return ParseMaterialJson(ReadAssetFile(assets, path, "material"), path);
 }
 
 }  // namespace cb

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/math/scalar.h"
+
 namespace cb {
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 class Builder {
  public:

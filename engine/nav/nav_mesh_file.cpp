@@ -4,8 +4,6 @@
 
 #include <bit>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/asset.h"
 #include "engine/nav/register.h"
@@ -166,13 +164,7 @@ std::shared_ptr<NavMeshData> ReadNavMeshData(std::string_view bytes, const std::
 
 void RegisterNavAssets(AssetLibrary& assets) {
   assets.RegisterLoader(NavMeshData::kAssetType, [](AssetLibrary& lib, const std::string& path) {
-    const std::filesystem::path file = lib.Resolve(path);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(path + ": cannot open the navigation mesh file " + file.string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw AssetError(path + ": cannot read the navigation mesh file " + file.string());
-    return std::static_pointer_cast<Asset>(ReadNavMeshData(bytes.str(), path));
+    return std::static_pointer_cast<Asset>(ReadNavMeshData(ReadAssetFile(lib, path, "navigation mesh"), path));
   });
 }
 

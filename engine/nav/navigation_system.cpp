@@ -222,6 +222,17 @@ struct NavigationSystem::Impl {
     return p;
   }
 
+  // The polygon of the areas in `areaMask` nearest `position`, looked for in a box of half
+  // size `extents` about it; ref 0 when none is in the box.
+  static NearestPolyQuery Nearest(const Instance& inst, const float* position, const float* extents,
+                                  int32_t areaMask) {
+    dtQueryFilter filter;
+    filter.setIncludeFlags(IncludeFlags(areaMask));
+    NearestPolyQuery q(*inst.query, position);
+    inst.query->queryPolygons(position, extents, &filter, &q);
+    return q;
+  }
+
   struct Placement {
     Instance* inst = nullptr;
     dtPolyRef ref = 0;
@@ -236,10 +247,7 @@ struct NavigationSystem::Impl {
     const float ext[3] = {reach, up, reach};
     for (const auto& inst : instances) {
       if (inst->agentTypeID != a.agentTypeID) continue;
-      dtQueryFilter filter;
-      filter.setIncludeFlags(IncludeFlags(a.areaMask));
-      NearestPolyQuery q(*inst->query, pos);
-      inst->query->queryPolygons(pos, ext, &filter, &q);
+      const NearestPolyQuery q = Nearest(*inst, pos, ext, a.areaMask);
       if (q.ref && q.distance < bestDistance) {
         bestDistance = q.distance;
         best.inst = inst.get();
@@ -299,10 +307,7 @@ struct NavigationSystem::Impl {
     if (!inst || a.crowdIndex_ < 0) return false;
     const float pos[3] = {a.requested_.x, a.requested_.y, a.requested_.z};
     const float ext[3] = {kDestinationReach, kDestinationReach, kDestinationReach};
-    dtQueryFilter filter;
-    filter.setIncludeFlags(IncludeFlags(a.areaMask));
-    NearestPolyQuery q(*inst->query, pos);
-    inst->query->queryPolygons(pos, ext, &filter, &q);
+    const NearestPolyQuery q = Nearest(*inst, pos, ext, a.areaMask);
     if (!q.ref) return false;
     a.target_ = ToVec(q.point);
     a.arrived_ = false;
@@ -508,11 +513,7 @@ void NavigationSystem::RemoveNavMeshData(NavMeshInstance instance) {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& i) { return i->id == instance.id; });
   if (!instance.valid() || it == list.end()) return;
   for (const Ref<NavAgent>& r : impl_->agents)
-    if (NavAgent* a = r.get(); a && a->instance_ == instance.id) {
-      a->instance_ = 0;
-      a->crowdIndex_ = -1;
-      a->velocity_ = {};
-    }
+    if (NavAgent* a = r.get(); a && a->instance_ == instance.id) impl_->Leave(*a);
   list.erase(it);
 }
 
@@ -528,13 +529,10 @@ bool NavigationSystem::SamplePosition(Vec3 position, float maxDistance, int32_t 
   const float pos[3] = {position.x, position.y, position.z};
   const float reach = std::max(maxDistance, 1e-3f);
   const float ext[3] = {reach, reach, reach};
-  dtQueryFilter filter;
-  filter.setIncludeFlags(IncludeFlags(areaMask));
   float best = std::numeric_limits<float>::infinity();
   for (const auto& inst : impl_->instances) {
     if (agentTypeID >= 0 && inst->agentTypeID != agentTypeID) continue;
-    NearestPolyQuery q(*inst->query, pos);
-    inst->query->queryPolygons(pos, ext, &filter, &q);
+    const NearestPolyQuery q = Impl::Nearest(*inst, pos, ext, areaMask);
     if (!q.ref || q.distance > maxDistance || q.distance >= best) continue;
     best = q.distance;
     if (hit) {
@@ -558,9 +556,8 @@ bool NavigationSystem::FindPath(Vec3 from, Vec3 to, int32_t areaMask, std::vecto
   filter.setIncludeFlags(IncludeFlags(areaMask));
   for (const auto& inst : impl_->instances) {
     if (agentTypeID >= 0 && inst->agentTypeID != agentTypeID) continue;
-    NearestPolyQuery a(*inst->query, start), b(*inst->query, end);
-    inst->query->queryPolygons(start, ext, &filter, &a);
-    inst->query->queryPolygons(end, ext, &filter, &b);
+    const NearestPolyQuery a = Impl::Nearest(*inst, start, ext, areaMask);
+    const NearestPolyQuery b = Impl::Nearest(*inst, end, ext, areaMask);
     if (!a.ref || !b.ref) continue;
     std::vector<dtPolyRef> polys(kMaxPathPolys);
     int count = 0;

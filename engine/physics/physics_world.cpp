@@ -40,7 +40,6 @@ void PhysicsWorld::Add(RigidBody& b) {
   if (b.record_) return;
   auto rec = std::make_unique<BodyRecord>();
   rec->body = &b;
-  rec->serial = w.nextSerial++;
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &rec->empty);
   rec->rb = std::make_unique<btRigidBody>(info);
   // Gravity is set per body from useGravity and the settings, never by Bullet on entry.
@@ -54,7 +53,7 @@ void PhysicsWorld::Add(RigidBody& b) {
   BodyRecord& r = *rec;
   w.bodies.push_back(std::move(rec));
   ++w.bodyEpoch;
-  w.SyncBody(r, 0);
+  w.SyncBody(r);
   // Bullet works out a kinematic body's velocity from its last pose: start it at rest.
   r.rb->setInterpolationWorldTransform(r.rb->getWorldTransform());
   // Colliders below look for their owner again; the nearest body wins.
@@ -93,7 +92,7 @@ void PhysicsWorld::Remove(RigidBody& b, bool reportExits) {
 void PhysicsWorld::FixedStep(float dt) {
   PhysicsWorldImpl& w = *impl_;
   if (dt <= 0) return;
-  w.Sync(dt);
+  w.Sync();
   for (auto& b : w.bodies) w.ApplyForces(*b, dt);
   // One Bullet step of exactly dt: the scene already runs a fixed-step clock.
   w.world.stepSimulation(dt, 0, dt);
@@ -107,6 +106,6 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::FrameEnd() { impl_->FlushExits(); }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(0); }
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
 }  // namespace cb

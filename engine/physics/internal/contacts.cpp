@@ -57,11 +57,8 @@ void PhysicsWorldImpl::CollectContacts() {
       if (!a || !b || a == b) continue;
       bool trigger = a->trigger || b->trigger;
       if (pt.getDistance() > (trigger ? 0 : kSolidTouch)) continue;
-      BodyRecord* ba = a->body;
-      BodyRecord* bb = b->body;
-      if (ba && ba == bb) continue;
       if (!AdmitsLayers(a->layer, b->layer)) continue;
-      if (trigger ? !(ba || bb) : !((ba && !ba->kinematic) || (bb && !bb->kinematic))) continue;
+      if (!MayReportContact(a->body, b->body, trigger)) continue;
       // Bullet's normal on B points from B towards A.
       Vec3 normal = FromBt(pt.m_normalWorldOnB);
       Vec3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -118,7 +115,6 @@ void PhysicsWorldImpl::CollectContacts() {
 }
 
 void PhysicsWorldImpl::Dispatch(std::vector<ContactEvent>& events) {
-  ++dispatchDepth;
   for (const ContactEvent& e : events) {
     if (e.kind != EventKind::TriggerExit) {
       // A collider that left the world since the step takes its pairs with it.
@@ -129,7 +125,6 @@ void PhysicsWorldImpl::Dispatch(std::vector<ContactEvent>& events) {
     Deliver(e);
     FlushExits();
   }
-  --dispatchDepth;
 }
 
 void PhysicsWorldImpl::EndPairsOf(ColliderRecord& c, bool reportExits) {

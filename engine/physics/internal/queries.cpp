@@ -99,19 +99,24 @@ std::optional<LocalHit> RayCapsule(const btVector3& o, const btVector3& d, int a
   return LocalHit{*best, (p - closestOnAxis(p)) / r};
 }
 
+// The objects whose boxes a ray or a box touches (a ray callback serves box tests too).
 struct Candidates : btBroadphaseRayCallback {
   std::vector<btCollisionObject*> objects;
   bool process(const btBroadphaseProxy* proxy) override {
     objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
-};
 
-struct BoxCandidates : btBroadphaseAabbCallback {
-  std::vector<btCollisionObject*> objects;
-  bool process(const btBroadphaseProxy* proxy) override {
-    objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return true;
+  // Each collider behind the objects: an object's own, or every solid one of a body's compound.
+  template <class F>
+  void ForEachCollider(F&& f) const {
+    for (btCollisionObject* o : objects) {
+      auto* owner = o ? static_cast<ObjectOwner*>(o->getUserPointer()) : nullptr;
+      if (!owner) continue;
+      if (owner->collider) f(owner->collider);
+      else if (owner->body)
+        for (ColliderRecord* child : owner->body->children) f(child);
+    }
   }
 };
 
@@ -168,13 +173,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
       bestNormal = pose.getBasis() * hit->normal;
     }
   };
-  for (btCollisionObject* o : found.objects) {
-    auto* owner = o ? static_cast<ObjectOwner*>(o->getUserPointer()) : nullptr;
-    if (!owner) continue;
-    if (owner->collider) consider(owner->collider);
-    else if (owner->body)
-      for (ColliderRecord* child : owner->body->children) consider(child);
-  }
+  found.ForEachCollider(consider);
   if (!best) return std::nullopt;
   RaycastHit out;
   out.collider = best->collider;
@@ -197,20 +196,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
   if (!(radius >= 0) || mask.bits == 0) return out;
   bool withTriggers = HitsTriggers(w, triggers);
   btVector3 c = ToBt(center), r(radius, radius, radius);
-  BoxCandidates found;
+  Candidates found;
   w.broadphase.aabbTest(c - r, c + r, found);
   std::vector<ColliderRecord*> hits;
   auto consider = [&](ColliderRecord* rec) {
     if (!Passes(*rec, mask, withTriggers)) return;
     if (SphereTouches(*rec, c, radius)) hits.push_back(rec);
   };
-  for (btCollisionObject* o : found.objects) {
-    auto* owner = o ? static_cast<ObjectOwner*>(o->getUserPointer()) : nullptr;
-    if (!owner) continue;
-    if (owner->collider) consider(owner->collider);
-    else if (owner->body)
-      for (ColliderRecord* child : owner->body->children) consider(child);
-  }
+  found.ForEachCollider(consider);
   std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
   out.reserve(hits.size());
   for (ColliderRecord* h : hits) out.push_back(h->collider);

@@ -1,8 +1,8 @@
 // Bullet shapes for collider shapes, and the exact sphere tests behind OverlapSphere.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/math/scalar.h"
 #include "engine/mesh/mesh.h"
 #include "engine/physics/internal/world.h"
 
@@ -94,13 +94,12 @@ void BuildShape(ColliderRecord& c) {
 }
 
 float ShapeVolume(const ColliderShape& s) {
-  constexpr float pi = std::numbers::pi_v<float>;
   switch (s.kind) {
     case ShapeKind::Box: return 8 * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
-    case ShapeKind::Sphere: return 4.0f / 3 * pi * s.radius * s.radius * s.radius;
+    case ShapeKind::Sphere: return 4.0f / 3 * kPi * s.radius * s.radius * s.radius;
     case ShapeKind::Capsule:
-      return pi * s.radius * s.radius * std::max(s.height - 2 * s.radius, 0.0f) +
-             4.0f / 3 * pi * s.radius * s.radius * s.radius;
+      return kPi * s.radius * s.radius * std::max(s.height - 2 * s.radius, 0.0f) +
+             4.0f / 3 * kPi * s.radius * s.radius * s.radius;
     case ShapeKind::Mesh: return 0;
   }
   return 0;

@@ -60,7 +60,6 @@ struct ColliderRecord {
 
 struct BodyRecord {
   RigidBody* body = nullptr;
-  uint64_t serial = 0;
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
@@ -83,6 +82,15 @@ struct BodyRecord {
     return objectPose * btTransform(btQuaternion::getIdentity(), centerOfMass);
   }
 };
+
+// Whether a contact between colliders of these bodies (nullptr: static) is reported: never
+// within one body; a trigger volume needs a body on some side; solids need a body that moves
+// by the simulation, since kinematic and static solids do not push each other.
+inline bool MayReportContact(const BodyRecord* a, const BodyRecord* b, bool trigger) {
+  if (a && a == b) return false;
+  if (trigger) return a || b;
+  return (a && !a->kinematic) || (b && !b->kinematic);
+}
 
 struct EffectiveSettings {
   Vec3 gravity{0, -9.81f, 0};
@@ -152,12 +160,11 @@ struct PhysicsWorldImpl {
 
   std::map<PairKey, PairState> pairs;
   std::vector<ContactEvent> pendingExits;  // pairs ended by a collider leaving
-  int dispatchDepth = 0;
 
   // world_sync.cpp
   void ReadSettings();
-  void Sync(float dt);
-  void SyncBody(BodyRecord& b, float dt);
+  void Sync();
+  void SyncBody(BodyRecord& b);
   void SyncCollider(ColliderRecord& c);
   void Place(ColliderRecord& c);
   void Unplace(ColliderRecord& c);

@@ -96,11 +96,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 bool PhysicsWorldImpl::MayMeet(const ObjectOwner& a, const ObjectOwner& b) const {
   BodyRecord* ba = a.body ? a.body : a.collider ? a.collider->body : nullptr;
   BodyRecord* bb = b.body ? b.body : b.collider ? b.collider->body : nullptr;
-  if (ba && ba == bb) return false;
   if (!(a.group & b.mask) || !(b.group & a.mask)) return false;
-  bool ta = a.collider && a.collider->trigger, tb = b.collider && b.collider->trigger;
-  if (ta || tb) return ba || bb;
-  return (ba && !ba->kinematic) || (bb && !bb->kinematic);
+  bool trigger = (a.collider && a.collider->trigger) || (b.collider && b.collider->trigger);
+  return MayReportContact(ba, bb, trigger);
 }
 
 void PhysicsWorldImpl::ReadSettings() {
@@ -143,16 +141,16 @@ BodyRecord* PhysicsWorldImpl::FindOwner(const Collider& c) const {
   return nullptr;
 }
 
-void PhysicsWorldImpl::Sync(float dt) {
+void PhysicsWorldImpl::Sync() {
   ReadSettings();
-  for (auto& b : bodies) SyncBody(*b, dt);
+  for (auto& b : bodies) SyncBody(*b);
   for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
   syncedBodyEpoch = bodyEpoch;
   for (auto& b : bodies)
     if (b->shapeDirty) RebuildBody(*b);
 }
 
-void PhysicsWorldImpl::SyncBody(BodyRecord& b, float /*dt*/) {
+void PhysicsWorldImpl::SyncBody(BodyRecord& b) {
   RigidBody& body = *b.body;
   btRigidBody& rb = *b.rb;
   if (body.isKinematic != b.kinematic) {
@@ -195,7 +193,7 @@ void PhysicsWorldImpl::SyncCollider(ColliderRecord& c) {
   uint64_t sig = ChainSignature(obj);
   bool moved = !c.placed || sig != c.signature;
   BodyRecord* owner = c.body;
-  if (moved || syncedBodyEpoch != bodyEpoch || !c.placed) owner = FindOwner(col);
+  if (moved || syncedBodyEpoch != bodyEpoch) owner = FindOwner(col);
   if (moved) c.lossyScale = obj.transform().lossyScale();
   ColliderShape shape = col.Shape(c.lossyScale);
   bool trigger = col.isTrigger;
@@ -419,7 +417,12 @@ void PhysicsWorldImpl::WriteBack() {
     btTransform t = b->ObjectPose();
     b->body->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
   }
-  for (BodyRecord* b : moved) b->signature = ChainSignature(b->body->sceneObject());
+  // Our own writes are no game moves: the next sync must not read them back, nor walk the
+  // compound's colliders again. Later game writes bump a version and still show.
+  for (BodyRecord* b : moved) {
+    b->signature = ChainSignature(b->body->sceneObject());
+    for (ColliderRecord* c : b->children) c->signature = ChainSignature(c->collider->sceneObject());
+  }
 }
 
 }  // namespace cb

@@ -37,6 +37,23 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheNearestBody) {
   EXPECT_EQ(world().OverlapSphere({0, 0.25f, 0}, 0.01f).size(), 1u);
 }
 
+// The step's own write of a moving body is not read back as a move of its colliders, but a
+// game write to a collider below the body after that step still reshapes the body.
+TEST_F(PhysicsTest, ChildColliderMovedByTheGameAfterAStepFollowsAtTheNext) {
+  SceneObject& root = Object("Crate", {0, 0, 0});
+  RigidBody& rb = Body(root, BodyKind::Dynamic);
+  SceneObject& part = Object("Lid", {0, 0, 0});
+  part.SetParent(&root, false);
+  Box(part, {1, 1, 1});
+  rb.SetVelocity({1, 0, 0});
+  Steps(1);
+  ASSERT_GT(root.transform().position().x, 0.01f);
+  part.transform().SetLocalPosition({0, 5, 0});
+  Steps(1);
+  EXPECT_EQ(world().OverlapSphere({0, 5, 0}, 0.1f).size(), 1u);
+  EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 0.1f).size(), 0u);
+}
+
 TEST_F(PhysicsTest, RestingCoinKeepsStayingInAVolumeWhileItSleeps) {
   Ground();
   SceneObject& zone = Object("Zone", {0, 0, 0});
