@@ -81,6 +81,24 @@ class Component : public Object {
   int routineCount_ = 0;
 };
 
+// `c` as a T, or nullptr: the one test behind every component query. A class that declares
+// its own CB_COMPONENT is found through the reflected type chain, several times cheaper than
+// a dynamic_cast; interfaces (the contact and gizmo callbacks) and classes without their own
+// CB_COMPONENT need the dynamic_cast. The two agree because every component is made through
+// its TypeInfo, so its type() is its own class's, and each CB_COMPONENT names its nearest
+// reflected base, so the chain holds every reflected class the object derives from.
+template <class T>
+concept OwnCbComponent = std::is_base_of_v<Component, T> &&
+                         std::is_same_v<decltype(&T::Describe), void (*)(TypeBuilder<T>&)>;
+
+template <class T>
+T* ComponentAs(Component* c) {
+  using Plain = std::remove_cv_t<T>;
+  if constexpr (std::is_same_v<Plain, Component>) return c;
+  else if constexpr (OwnCbComponent<Plain>) return c->type().IsA(TypeOf<Plain>()) ? static_cast<T*>(c) : nullptr;
+  else return dynamic_cast<T*>(c);
+}
+
 // SceneObject's component queries -----------------------------------------------------------
 
 template <class T>
@@ -93,7 +111,7 @@ template <class T>
 T* SceneObject::GetComponent() const {
   for (auto& c : components_)
     if (!c->destroyed())
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -102,7 +120,7 @@ std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (!c->destroyed())
-      if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -110,7 +128,7 @@ template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
   T* found = nullptr;
   CollectComponents(includeInactive, [&](Component* c) {
-    found = dynamic_cast<T*>(c);
+    found = ComponentAs<T>(c);
     return found == nullptr;
   });
   return found;
@@ -120,7 +138,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   CollectComponents(includeInactive, [&](Component* c) {
-    if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (T* t = ComponentAs<T>(c)) out.push_back(t);
     return true;
   });
   return out;

@@ -153,7 +153,7 @@ template <class T>
 T* Scene::FindComponent(bool includeInactive) const {
   for (Component* c : components_)
     if (!c->destroyed() && (includeInactive || c->sceneObject().activeInHierarchy()))
-      if (T* t = dynamic_cast<T*>(c)) return t;
+      if (T* t = ComponentAs<T>(c)) return t;
   return nullptr;
 }
 
@@ -162,7 +162,7 @@ std::vector<T*> Scene::FindComponents(bool includeInactive) const {
   std::vector<T*> out;
   for (Component* c : components_)
     if (!c->destroyed() && (includeInactive || c->sceneObject().activeInHierarchy()))
-      if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (T* t = ComponentAs<T>(c)) out.push_back(t);
   return out;
 }
 

@@ -12,16 +12,6 @@ namespace cb {
 
 namespace {
 
-// The first live component of type T on `o`. Reflection's type chain instead of dynamic_cast:
-// the walk asks every UI object this several times a frame.
-template <class T>
-const T* Find(const SceneObject& o) {
-  const TypeInfo& wanted = TypeOf<T>();
-  for (const auto& c : o.components())
-    if (!c->destroyed() && c->type().IsA(wanted)) return static_cast<const T*>(c.get());
-  return nullptr;
-}
-
 struct Walker {
   const UICanvas& canvas;
   const std::function<void(const UIVisit&)>& visit;
@@ -33,13 +23,13 @@ struct Walker {
     UIFrame frame = parentFrame;
     bool hasRect = isRoot;
     if (!isRoot)
-      if (const UIRect* r = Find<UIRect>(o); r) {
+      if (const UIRect* r = o.GetComponent<UIRect>(); r) {
         UILaidOut l = LayOutRect(*r, parentArea, parentFrame);
         area = l.area;
         frame = l.frame;
         hasRect = true;
       }
-    if (const UIGroup* g = Find<UIGroup>(o); g && g->enabled()) {
+    if (const UIGroup* g = o.GetComponent<UIGroup>(); g && g->enabled()) {
       if (g->ignoreParentGroups) group = {};
       group.alpha *= g->clampedAlpha();
       group.interactable = group.interactable && g->interactable;
@@ -60,14 +50,13 @@ struct Walker {
 void WalkUI(const Scene& scene, bool screenOnly, const std::function<void(const UIVisit&)>& visit,
             const std::function<bool(const UICanvas&)>& worldCanvasShown) {
   std::vector<const UICanvas*> roots;
-  const TypeInfo& canvasType = TypeOf<UICanvas>();
-  for (const Component* any : scene.FindComponents<Component>()) {
-    if (!any->enabled() || !any->type().IsA(canvasType)) continue;
-    const auto* c = static_cast<const UICanvas*>(any);
+  for (const UICanvas* c : scene.FindComponents<UICanvas>()) {
+    if (!c->enabled()) continue;
     if (c->renderMode == CanvasRenderMode::WorldSpace && (screenOnly || (worldCanvasShown && !worldCanvasShown(*c))))
       continue;
     bool nested = false;  // part of an outer canvas
-    for (const SceneObject* p = c->sceneObject().parent(); p && !nested; p = p->parent()) nested = Find<UICanvas>(*p);
+    for (const SceneObject* p = c->sceneObject().parent(); p && !nested; p = p->parent())
+      nested = p->GetComponent<UICanvas>() != nullptr;
     if (nested) continue;
     roots.push_back(c);
   }
