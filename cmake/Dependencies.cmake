@@ -10,6 +10,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(EPOXY  REQUIRED IMPORTED_TARGET epoxy)   # PkgConfig::EPOXY
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)  # PkgConfig::BULLET, single precision
 pkg_check_modules(STB    REQUIRED IMPORTED_TARGET stb)     # PkgConfig::STB
+# Header-only: float texts that read and print the same on every C++ library we build with.
+find_path(FMT_INCLUDE_DIR fmt/format.h REQUIRED)                  # libfmt-dev
+find_path(FAST_FLOAT_INCLUDE_DIR fast_float/fast_float.h REQUIRED) # libfast-float-dev
 
 # Recast/Detour ship neither a CMake config nor a .pc file.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

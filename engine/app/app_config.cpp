@@ -5,6 +5,8 @@
 #include <set>
 #include <string_view>
 
+#include "engine/math/float_chars.h"
+
 namespace cb {
 namespace {
 
@@ -28,8 +30,7 @@ uint64_t ParseSeed(const std::string& text) {
 
 double ParseSeconds(const std::string& option, const std::string& text, bool zeroAllowed) {
   double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  const bool ok = ec == std::errc() && end == text.data() + text.size() && std::isfinite(v) &&
+  const bool ok = ParseFloatText(text, v) == std::errc() && std::isfinite(v) &&
                   (zeroAllowed ? v >= 0 : v > 0);
   if (!ok)
     Fail(option + " takes a number of seconds " + (zeroAllowed ? "of 0 or more" : "above 0") + ", not '" +

@@ -16,11 +16,11 @@
 // Build with clang++ (the presets do): GCC 12 destroys the temporaries of a co_await
 // expression twice, so `co_await WaitUntil([ptr] {...})` with a shared_ptr capture, or
 // `co_await Child(std::string(...))`, would free them early.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
 
+#include "engine/core/coroutine.h"
 #include "engine/core/object.h"
 
 namespace cb {
@@ -46,11 +46,11 @@ struct WaitUntil {
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct WaitAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_suspend(coro::coroutine_handle<>) const noexcept {}
     void await_resume() const noexcept {}
   };
   struct ChildAwaiter {
@@ -58,7 +58,7 @@ class Routine {
     Handle child;             // a routine to start, or empty
     RoutineHandle running{};  // or one already running
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<>);
+    bool await_suspend(coro::coroutine_handle<>);
     void await_resume() const noexcept {}
   };
 
@@ -67,8 +67,8 @@ class Routine {
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() { error = std::current_exception(); }
 

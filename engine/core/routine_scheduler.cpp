@@ -41,7 +41,7 @@ Routine::ChildAwaiter Routine::promise_type::await_transform(RoutineHandle runni
   return ChildAwaiter{state, {}, running};
 }
 
-bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<>) {
+bool Routine::ChildAwaiter::await_suspend(coro::coroutine_handle<>) {
   RoutineScheduler& sched = *parent->scheduler;
   RoutineHandle h = running;
   if (child) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/input/input.h"
+#include "engine/math/float_chars.h"
 
 namespace cb {
 namespace {
@@ -39,8 +40,7 @@ bool ParseInteger(std::string_view w, long long& out) {
 }
 
 bool ParseNumber(std::string_view w, double& out) {
-  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-  return ec == std::errc() && end == w.data() + w.size() && std::isfinite(out);
+  return ParseFloatText(w, out) == std::errc() && std::isfinite(out);
 }
 
 class LineParser {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/math/float_chars.h"
+
 namespace cb {
 namespace {
 
@@ -32,13 +34,10 @@ std::string FormatFloat(float value) {
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   if (value == 0.0f) return "0";
 
-  // to_chars rounds the exact binary value half-to-even, like printf in the C locale, but
-  // never uses a locale's decimal comma. Form: [-]d.dddddde[+-]XX, exponent after rounding.
-  char buf[32];
-  *std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific,
-                 kSignificantDigits - 1)
-       .ptr = '\0';
-  const char* p = buf;
+  // Rounded half-to-even on the exact binary value, like printf in the C locale, but never
+  // with a locale's decimal comma. Form: [-]d.dddddde[+-]XX, exponent after rounding.
+  const std::string scientific = ExponentFloatText(value, kSignificantDigits - 1);
+  const char* p = scientific.c_str();
   bool negative = *p == '-';
   if (negative) ++p;
   std::string digits;

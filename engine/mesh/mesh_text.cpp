@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/math/float_chars.h"
 
 namespace cb {
 namespace {
@@ -35,9 +36,7 @@ class Reader {
   float Number(size_t line, std::string_view word) const {
     float v = 0;
     std::string_view w = word.size() > 1 && word[0] == '+' ? word.substr(1) : word;
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || end != w.data() + w.size())
-      Fail(line, "\"" + std::string(word) + "\" is not a number");
+    if (ParseFloatText(w, v) != std::errc()) Fail(line, "\"" + std::string(word) + "\" is not a number");
     if (!std::isfinite(v)) Fail(line, "\"" + std::string(word) + "\" is not a finite number");
     return v;
   }
@@ -157,12 +156,8 @@ std::shared_ptr<Mesh> ParseMeshText(std::string_view text, const std::string& na
 
 namespace {
 void Put(std::string& out, float v) {
-  char buf[32];
-  // Shortest text that reads back as the same float.
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  (void)ec;
   out += ' ';
-  out.append(buf, end);
+  out += ShortestFloatText(v);
 }
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/math/bit_cast.h"
+
 namespace cb::nav_detail {
 namespace {
 
@@ -15,7 +17,7 @@ struct Hasher {
   void Word(uint32_t w) {
     h = std::rotl(h ^ w, 27) * 0x9E3779B97F4A7C15ull;
   }
-  void Float(float f) { Word(std::bit_cast<uint32_t>(f)); }
+  void Float(float f) { Word(BitCast<uint32_t>(f)); }
   void Int(int32_t i) { Word(static_cast<uint32_t>(i)); }
 };
 

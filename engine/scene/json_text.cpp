@@ -1,15 +1,12 @@
 #include "engine/scene/json_text.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/math/float_chars.h"
 
 namespace cb::scene_detail {
 
-std::string FloatText(float f) {
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, f);
-  return std::string(buf, result.ptr);
-}
+std::string FloatText(float f) { return ShortestFloatText(f); }
 
 std::string QuotedString(std::string_view s) {
   std::string out = "\"";
