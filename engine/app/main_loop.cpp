@@ -1,5 +1,6 @@
 #include "engine/app/main_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -10,6 +11,8 @@
 namespace cb {
 namespace {
 
+using Steady = std::chrono::steady_clock;
+
 // "--seconds 5" at 1/60 s stops after frame 300 (kSecondsTolerance absorbs the float sum).
 bool LimitReached(const Scene& scene, const LoopOptions& o, long long framesRun) {
   if (o.frames) return framesRun >= *o.frames;
@@ -19,29 +22,45 @@ bool LimitReached(const Scene& scene, const LoopOptions& o, long long framesRun)
 
 }  // namespace
 
+double SteadyFrameClock::Now() const {
+  return std::chrono::duration<double>(Steady::now().time_since_epoch()).count();
+}
+
+void SteadyFrameClock::SleepUntil(double seconds) {
+  std::this_thread::sleep_until(
+      Steady::time_point(std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds))));
+}
+
 LoopEnd RunMainLoop(Scene& scene, InputSource* source, const LoopOptions& options,
                     const std::function<bool()>& quitRequested) {
   Input& input = scene.Service<Input>();
-  using WallClock = std::chrono::steady_clock;
-  const auto wallStart = WallClock::now();
-  const auto wallFrame = std::chrono::duration<double>(options.frameTime);
+  SteadyFrameClock steady;
+  FrameClock& clock = options.clock ? *options.clock : steady;
+  std::optional<double> previousBegin;
 
   for (long long framesRun = 0;; ++framesRun) {
     if (LimitReached(scene, options, framesRun)) return LoopEnd::Limit;
     if (quitRequested && quitRequested()) return LoopEnd::QuitRequested;
     if (source && source->QuitRequested()) return LoopEnd::SourceQuit;
 
+    float frameTime = options.frameTime;
+    if (options.realTime) {
+      const double begin = clock.Now();
+      if (previousBegin)
+        frameTime = static_cast<float>(std::clamp(begin - *previousBegin, 0.0, double(options.maxFrameTime)));
+      previousBegin = begin;
+    }
+
     if (source) {
       const FrameStamp next{scene.time().frameCount() + 1,
-                            scene.time().unscaledTime() + static_cast<double>(options.frameTime)};
+                            scene.time().unscaledTime() + static_cast<double>(frameTime)};
       source->Feed(input, next);
     }
-    scene.RunFrame(options.frameTime);
+    scene.RunFrame(frameTime);
     if (options.afterFrame) options.afterFrame();
 
-    if (options.realTime)
-      std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<WallClock::duration>(
-                                                    wallFrame * static_cast<double>(framesRun + 1)));
+    // Without vsync a fast machine would otherwise draw thousands of frames a second.
+    if (options.realTime) clock.SleepUntil(*previousBegin + options.frameTime);
   }
 }
 

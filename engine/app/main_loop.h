@@ -14,15 +14,41 @@ namespace cb {
 class Scene;
 class InputSource;
 
+// Seconds on a steady clock, counted from any fixed origin. Real-time runs read it once per
+// frame; tests hand in their own so that a slow frame can be staged.
+class FrameClock {
+ public:
+  virtual ~FrameClock() = default;
+  virtual double Now() const = 0;
+  virtual void SleepUntil(double seconds) = 0;
+};
+
+// The operating system's steady clock.
+class SteadyFrameClock final : public FrameClock {
+ public:
+  double Now() const override;
+  void SleepUntil(double seconds) override;
+};
+
 struct LoopOptions {
-  float frameTime = 1.0f / 60.0f;  // seconds handed to every RunFrame
+  // Headless: the seconds handed to every RunFrame. Real time: the shortest frame, so that a
+  // window without vsync does not spin faster than this.
+  float frameTime = 1.0f / 60.0f;
+  // Real time only: the longest frame time handed to RunFrame. A stall (a window dragged, a
+  // debugger) then costs the game a tenth of a second instead of teleporting every fighter.
+  float maxFrameTime = 0.1f;
   // Stop after this many frames, or once the run time reaches this many seconds (the frame
   // whose end time reaches it is the last); neither: run until a quit request.
   std::optional<long long> frames;
   std::optional<double> seconds;
-  // Sleep so that frames follow the wall clock at frameTime each (a game on screen);
-  // headless runs go as fast as they can.
+  // A game on screen: every frame's time is the wall-clock time since the previous frame
+  // began (the first frame gets frameTime), at most maxFrameTime, and a frame never begins
+  // sooner than frameTime after the previous one. Physics keeps its fixed steps (and the
+  // scene's cap on steps per frame) whatever the frame time. Headless runs go as fast as
+  // they can at the fixed frameTime, so they repeat exactly.
   bool realTime = false;
+  // Real time only; null: the steady clock.
+  FrameClock* clock = nullptr;
   // Called after every frame (a windowed run draws and shows it here); may be empty.
   std::function<void()> afterFrame;
 };

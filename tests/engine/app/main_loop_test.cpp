@@ -1,5 +1,6 @@
 // The main loop: input is fed before each frame and every callback of that frame sees it;
 // the frame's passes run in order; the loop stops between frames at its limit or a request.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,53 @@ TEST(MainLoop, StopsAtItsLimitBetweenFrames) {
     EXPECT_EQ(RunMainLoop(scene, nullptr, options), LoopEnd::Limit);
     EXPECT_EQ(scene.time().frameCount(), c.expectedFrames)
         << "frames " << c.frames.value_or(-1) << " seconds " << c.seconds.value_or(-1) << " dt " << c.frameTime;
+  }
+}
+
+// A clock a test moves: each frame's work takes the time the test says, and sleeping jumps.
+class StagedClock : public FrameClock {
+ public:
+  double Now() const override { return now; }
+  void SleepUntil(double seconds) override { now = std::max(now, seconds); }
+  double now = 100.0;
+};
+
+class FixedStepCounter : public Component {
+  CB_COMPONENT(FixedStepCounter, Component)
+ public:
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+};
+void FixedStepCounter::Describe(TypeBuilder<FixedStepCounter>&) {}
+
+TEST(MainLoop, RealTimeFramesFollowTheWallClockClampedAndPacedWhileHeadlessOnesStayFixed) {
+  // How long each frame's work (drawing included) takes on the wall clock.
+  const std::vector<double> work = {0.001, 0.05, 0.5, 0.03, 0.001};
+  for (bool realTime : {true, false}) {
+    Scene scene;
+    FixedStepCounter& counter = scene.CreateObject("physics").AddComponent<FixedStepCounter>();
+    StagedClock clock;
+    std::vector<float> frameTimes;
+    LoopOptions options;
+    options.frames = static_cast<long long>(work.size());
+    options.realTime = realTime;
+    options.clock = &clock;
+    options.afterFrame = [&] {
+      frameTimes.push_back(scene.time().unscaledDeltaTime());
+      clock.now += work[frameTimes.size() - 1];
+    };
+    RunMainLoop(scene, nullptr, options);
+
+    std::vector<float> expected(work.size(), 1 / 60.f);
+    if (realTime)  // first frame, paced to 1/60, slow, stalled (clamped), slow
+      expected = {1 / 60.f, 1 / 60.f, 0.05f, 0.1f, 0.03f};
+    ASSERT_EQ(frameTimes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+      EXPECT_NEAR(frameTimes[i], expected[i], 1e-5) << (realTime ? "real time" : "headless") << " frame " << i + 1;
+    // Physics still steps at 0.02 s of game time, however the frames were cut.
+    double gameTime = 0;
+    for (float t : expected) gameTime += t;
+    EXPECT_EQ(counter.steps, static_cast<int>(gameTime / 0.02 + 1e-6)) << (realTime ? "real time" : "headless");
   }
 }
 
