@@ -48,6 +48,8 @@ class NavAgent : public Component {
   bool hasPath() const { return hasDestination_ && isOnNavMesh(); }
   // The mesh point it walks to (the destination snapped to the mesh).
   Vec3 destination() const { return target_; }
+  // The point SetDestination was last given, before snapping.
+  Vec3 requestedDestination() const { return requested_; }
   // Along the path: the distance still to walk, 0 with no path.
   float remainingDistance() const;
   // World units per second, as the agent moved in its last step.

@@ -88,7 +88,7 @@ const std::array<AITypeParameters, 9> kTable{{
    nullptr, nullptr, CB_CIRCLE_PLAIN, CB_FLEE_BOSS, CB_PATROL_MELEE},
   {AIType::Boss, "Boss", 1, &GM::bossSize, &GM::bossSpeed,
    true, false, false, false, false, false, 8.7f, &GM::bossSpotRadius,
-   &GM::enemyMaterial, true, &GM::bossSpotAngle, &GM::bossCurrentHealth,
+   &GM::bossMaterial, true, &GM::bossSpotAngle, &GM::bossCurrentHealth,
    M::SpotAndFollowPlayer, AIType::Boss, L::Shoot, &GM::bossShootDelay, "Boss", nullptr,
    nullptr, nullptr, CB_CIRCLE_PLAIN, CB_FLEE_BOSS, CB_PATROL_GUARD},
 }};

@@ -109,6 +109,8 @@ void Character::UpdateHealth(float healthToSubtract, cb::SceneObject* objectToDe
     if (cb::UIImage* bar = NeedReference(*this, characterHealthBar, "characterHealthBar"))
       bar->SetFillAmount(health / MaximumHealth());
   } else {
+    // The screen bleeds for every hit the player itself takes (allies soak up the rest).
+    if (healthToSubtract > 0 && active) StartRoutine(ShowCameraBlood());
     if (health <= 0 && active) StartRoutine(DiePlayer(gm->playerDeathDelay, cb::Vec3::Zero()));
     if (cb::UIImage* bar = NeedReference(*this, characterHealthBar, "characterHealthBar"))
       bar->SetFillAmount(health / gm->playerCurrentHealth);

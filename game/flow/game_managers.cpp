@@ -31,6 +31,7 @@ void GameManagers::Describe(cb::TypeBuilder<GameManagers>& t) {
   t.Field("deactivatedAllyMaterial", &GameManagers::deactivatedAllyMaterial);
   t.Field("enemyMaterial", &GameManagers::enemyMaterial);
   t.Field("enemyMeleeMaterial", &GameManagers::enemyMeleeMaterial);
+  t.Field("bossMaterial", &GameManagers::bossMaterial);
   t.Field("plusIconDesaturated", &GameManagers::plusIconDesaturated);
   t.Field("plusIcon", &GameManagers::plusIcon);
   t.Field("mainCamera", &GameManagers::mainCamera);

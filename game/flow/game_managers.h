@@ -62,6 +62,7 @@ class GameManagers : public cb::Component {
   MaterialAsset deactivatedAllyMaterial;  // a caged or waiting ally, not yet freed
   MaterialAsset enemyMaterial;
   MaterialAsset enemyMeleeMaterial;
+  MaterialAsset bossMaterial;  // the boss's own look, whatever the section dresses its enemies in
   cb::AssetRef<cb::ImageAsset> plusIconDesaturated;  // shop "+" when the purchase is unaffordable
   cb::AssetRef<cb::ImageAsset> plusIcon;
   cb::Ref<cb::Camera> mainCamera;

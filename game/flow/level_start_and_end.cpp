@@ -74,6 +74,9 @@ void GameManagers::ReviveAlliesStoppedByWin() {
         controller && std::find(allies.begin(), allies.end(), cb::Ref<cb::SceneObject>(&controller->sceneObject())) != allies.end();
     if (!listed) continue;
     ally->active = true;
+    // While it stood still it was renamed a waiting ally every frame; a fighting ally is counted,
+    // shields the player and wears its badge only under its own name.
+    ally->aiController->sceneObject().SetName("Ally");
     if (cb::AnimationController* a = ally->animator()) a->SetBool("Victory", false);
   }
   alliesStoppedByWin_.clear();
@@ -151,9 +154,10 @@ cb::Routine GameManagers::WinRoutine(float t) {
   for (const cb::Ref<cb::SceneObject>& entry : allies) {
     Character* ally = entry ? entry->GetComponent<Character>() : nullptr;
     if (!ally) continue;
-    // Remember only the fighting ones: a waiting ally or a caged prisoner is inactive already
-    // and must stay so until the player reaches it.
-    if (ally->active) alliesStoppedByWin_.push_back(ally);
+    // Only the fighting ones cheer: a waiting ally or a caged prisoner is inactive already and
+    // stays as it stands, so that nothing is left to hold it in the pose once it is freed.
+    if (!ally->active) continue;
+    alliesStoppedByWin_.push_back(ally);
     ally->active = false;
     if (cb::AnimationController* a = ally->animator()) a->SetBool("Victory", true);
   }

@@ -1,5 +1,6 @@
 #include "game/levels/cage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/ai/ai_controller.h"
@@ -32,13 +33,19 @@ void Cage::OpenCage() {
   AIController& prisoner = *prisonerAIController;
   if (aiSpawnPosition) prisoner.transform().SetPosition(aiSpawnPosition->transform().position());
   if (prisoner.character) prisoner.character->active = true;
-  // No check for an entry already there: an Ally prisoner listed itself at its start.
-  if (prisoner.gameManagers) prisoner.gameManagers->allies.emplace_back(&prisoner.sceneObject());
+  // An Ally prisoner listed itself at its start; a second entry would count it twice.
+  GameManagers* hub = prisoner.gameManagers.get();
+  const cb::Ref<cb::SceneObject> self(&prisoner.sceneObject());
+  if (hub && std::find(hub->allies.begin(), hub->allies.end(), self) == hub->allies.end())
+    hub->allies.push_back(self);
   const std::string& name = prisoner.sceneObject().name();
   if (name == "EnemyDeactivated") prisoner.sceneObject().SetName("Enemy");
   else if (name == "AllyDeactivated") prisoner.sceneObject().SetName("Ally");
   else if (name == "CageGuardianDeactivated") prisoner.sceneObject().SetName("CageGuardian");
   if (prisoner.navigationAgent) prisoner.navigationAgent->SetEnabled(true);
+  // The badge over the player shows the freed ally at once, not at the next recount.
+  if (hub)
+    if (Character* player = hub->PlayerCharacter()) player->UpdateDisplayedHealthRelatedInformation();
 }
 
 }  // namespace cagebreak

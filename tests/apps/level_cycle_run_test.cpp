@@ -195,7 +195,11 @@ TEST_F(LevelCycleRun, RestartAfterALossPutsTheHealedPlayerAtTheSpawnPointWithThe
                                                               {"playerCurrentHealth", 30},
                                                               {"enemySpotRadius", 25},
                                                               {"enemySpotAngle", 180},
-                                                              {"enemyBulletRange", 2.5}});
+                                                              {"enemyBulletRange", 2.5},
+                                                              // Shooters circle in close, where the player
+                                                              // picks them off: they hit hard to win first.
+                                                              {"enemyDamage", 15},
+                                                              {"enemyCurrentDamage", 15}});
   // Tap Play (the start button sits 200 below the middle of the 540 x 960 screen), then hold
   // the stick up (away from the camera, into the field) for two seconds.
   const std::string walkOut =
@@ -238,7 +242,7 @@ TEST_F(LevelCycleRun, RestartAfterALossPutsTheHealedPlayerAtTheSpawnPointWithThe
   EXPECT_EQ(restarted[again]["chapter"], 0);
 
   const json after = Dump();
-  const json* player = Find(after, "Player");
+  const json* player = Find(after, "PlayerRig/Player");
   const json* spawn = Find(after, "Chapter1Section1/PlayerSpawnPoint");
   const json* hub = Find(after, "GameManagers");
   ASSERT_TRUE(player && spawn && hub);

@@ -63,6 +63,7 @@ struct AIScene : CombatScene {
     gm.deactivatedAllyMaterial = assets.Load<cb::Material>("materials/fighter_player.json");
     gm.enemyMaterial = assets.Load<cb::Material>("materials/fighter_enemy.json");
     gm.enemyMeleeMaterial = assets.Load<cb::Material>("materials/fighter_enemy_melee.json");
+    gm.bossMaterial = assets.Load<cb::Material>("materials/fighter_boss.json");
   }
 
   // A fighter as a section places it: under an AI root tagged "AI", with the controller, the

@@ -78,7 +78,7 @@ TEST(AIType, ChangeAIType_AppliesEachRowOfTheTable) {
 }
 
 // Materials: only the rows that apply one change the body; a waiting ally wears the waiting
-// colour, a living one the ally colour.
+// colour, a living one the ally colour; the boss its own.
 TEST(AIType, MaterialsFollowTheApplyFlagAndTheWaitingState) {
   struct Row {
     AIType type;
@@ -89,7 +89,7 @@ TEST(AIType, MaterialsFollowTheApplyFlagAndTheWaitingState) {
       {AIType::Ally, true, "materials/fighter_ally.json"},
       {AIType::Ally, false, "materials/fighter_player.json"},
       {AIType::EnemyPatrol, true, "materials/fighter_enemy.json"},
-      {AIType::Boss, true, "materials/fighter_enemy.json"},
+      {AIType::Boss, true, "materials/fighter_boss.json"},
       {AIType::Enemy, true, nullptr},
       {AIType::EnemyMelee, true, nullptr},
   };

@@ -71,8 +71,8 @@ TEST(Cage, ThePlayersContactFreesThePrisonerWhoThenFollowsThePlayer) {
   EXPECT_EQ(c.prisoner->sceneObject().name(), "Ally");
   EXPECT_NEAR(c.prisoner->transform().position().z, 4, 1e-3f) << "put at the spawn point";
   cb::Ref<cb::SceneObject> self(&c.prisoner->sceneObject());
-  EXPECT_EQ(std::count(c.s.hub->allies.begin(), c.s.hub->allies.end(), self), 2)
-      << "listed at its start and again when freed";
+  EXPECT_EQ(std::count(c.s.hub->allies.begin(), c.s.hub->allies.end(), self), 1)
+      << "listed at its start, and not again when freed";
   EXPECT_EQ(c.s.PlayedCount("sounds/open_cage.wav"), 1);
 
   // Its own per-frame work brings it to life: it takes the follow point and walks to it.

@@ -3,7 +3,9 @@
 // the end.
 #include <gtest/gtest.h>
 
+#include "engine/mesh/renderer.h"
 #include "engine/nav/navigation_system.h"
+#include "game/combat/character.h"
 #include "game/authoring_warning.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
@@ -92,6 +94,36 @@ TEST(ShippedChapters, BothChaptersLayOutWithMeshesHoldersAndABossAtTheEnd) {
 
     // Every reference the hub, the level manager and the sections need is set.
     for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
+  }
+}
+
+// On each chapter's boss level every fighter wears its kind's look: plain shooters the
+// section's enemy material, the boss the hub's boss material, and no two kinds the same.
+TEST(ShippedChapters, TheBossLevelsDressTheBossAndItsEnemiesApart) {
+  for (int chapter : {0, 1}) {
+    SCOPED_TRACE(chapter);
+    testing::ShippedScene s;
+    GameManagers* hub = s.scene->Find("GameManagers")->GetComponent<GameManagers>();
+    LevelManager* levels = hub->levelManager.get();
+    s.scene->RunFrame(1.0f / 60.0f);
+    levels->currentChapter = chapter;
+    levels->currentLevel = 2;  // the boss level is the one in play
+    levels->SpawnLevelByOrder(false);
+    for (int i = 0; i < 3; ++i) s.scene->RunFrame(1.0f / 60.0f);
+    LevelController& section = *levels->spawnedLevels.at(2);
+    ASSERT_EQ(levels->currentLevelController.get(), &section);
+    auto worn = [](const cb::SceneObject* marker) -> const cb::Material* {
+      const cb::SceneObject* root = marker->childCount() > 0 ? marker->child(0) : nullptr;
+      const Character* c = root && root->childCount() > 2 ? root->child(2)->GetComponent<Character>() : nullptr;
+      return c && !c->meshRenderers.empty() && c->meshRenderers[0] ? c->meshRenderers[0]->material() : nullptr;
+    };
+    ASSERT_TRUE(hub->bossMaterial && section.enemyMaterial);
+    EXPECT_NE(hub->bossMaterial.get(), section.enemyMaterial.get());
+    ASSERT_GT(section.bossSpawnHolder->childCount(), 0);
+    EXPECT_EQ(worn(section.bossSpawnHolder->child(0)), hub->bossMaterial.get()) << "the boss";
+    ASSERT_GT(section.enemySpawnHolder->childCount(), 0);
+    for (const cb::SceneObject* marker : section.enemySpawnHolder->children())
+      EXPECT_EQ(worn(marker), section.enemyMaterial.get()) << "a plain shooter at " << marker->name();
   }
 }
 

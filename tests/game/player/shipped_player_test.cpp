@@ -4,6 +4,7 @@
 // reference the player, the fighters or the hub need is missing.
 #include <gtest/gtest.h>
 
+#include "engine/anim/animation_controller.h"
 #include "engine/ui/ui_group.h"
 #include "game/ai/ai_controller.h"
 #include "game/authoring_warning.h"
@@ -137,6 +138,26 @@ TEST(ShippedPlayer, LeavingAShopClosesItsPanelOpenOrStillOpening) {
     EXPECT_EQ(panel->alpha, 0) << "closed once the player left";
     EXPECT_FALSE(panel->blocksRaycasts);
   }
+}
+
+// A hit the player takes itself fades the screen blood in and throbs it through the hub's blood
+// animator; a hit an ally soaks up leaves the screen clear.
+TEST(ShippedPlayer, AHitOnThePlayerBleedsOnTheScreen) {
+  testing::ShippedScene s;
+  GameManagers* hub = StartFirstLevel(s, 30);
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(hub->cameraBlood && hub->cameraBloodAnimator);
+  cb::UIGroup* blood = hub->cameraBlood->uiGroup.get();
+  ASSERT_NE(blood, nullptr);
+  Character& player = *hub->player->GetComponent<PlayerController>()->character;
+  player.DamagePlayerAllies(4, nullptr);
+  for (int i = 0; i < 6; ++i) s.scene->RunFrame(kFrame);
+  EXPECT_GT(blood->alpha, 0.5f);
+  EXPECT_EQ(hub->cameraBloodAnimator->currentStateName(), "Pulse");
+  for (int i = 0; i < 120; ++i) s.scene->RunFrame(kFrame);
+  EXPECT_EQ(blood->alpha, 0) << "gone again";
+  EXPECT_EQ(hub->cameraBloodAnimator->currentStateName(), "Still");
+  for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
 }
 
 }  // namespace
