@@ -41,6 +41,9 @@ class AudioBackend {
   virtual double PlaybackPosition(VoiceId v) const = 0;
   // Moves playback on by one frame of game time. A device keeps its own clock and ignores it.
   virtual void Advance(double seconds) = 0;
+  // Scales the whole mix (1: as the voices ask). Voices' own gains stay at most 1, so a mix
+  // that is too quiet is lifted here. A silent output has nothing to scale.
+  virtual void SetOutputGain(float) {}
 };
 
 // A backend that plays nothing but advances every voice by game time x pitch: headless runs,

@@ -25,6 +25,7 @@ void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
     if (SoundSource* s = v.source.get()) s->voice_ = 0;
   voices_.clear();
   backend_ = std::move(backend);
+  if (backend_) backend_->SetOutputGain(outputGain_);
 }
 
 void AudioSystem::OpenOutput() {
@@ -32,6 +33,7 @@ void AudioSystem::OpenOutput() {
   std::string why;
   if (auto device = OpenALBackend::OpenDefaultDevice(&why)) {
     backend_ = std::move(device);
+    backend_->SetOutputGain(outputGain_);
     return;
   }
   // One notice per scene; the game plays on without sound.
@@ -55,12 +57,27 @@ void AudioSystem::RemoveListener(AudioListener& listener) {
 void AudioSystem::UpdateListener() {
   listenerPosition_ = Vec3{};
   listenerRotation_ = Quat{};
+  listenerGain_ = 1;
   for (const Ref<AudioListener>& l : listeners_) {
     if (!l) continue;
     listenerPosition_ = l->transform().position();
     listenerRotation_ = l->transform().rotation();
-    return;
+    listenerGain_ = std::max(0.0f, l->gain);
+    break;
   }
+  ApplyOutputGain();
+}
+
+void AudioSystem::SetMasterGain(float gain) {
+  masterGain_ = std::max(0.0f, gain);
+  ApplyOutputGain();
+}
+
+void AudioSystem::ApplyOutputGain() {
+  const float gain = masterGain_ * listenerGain_;
+  if (gain == outputGain_) return;
+  outputGain_ = gain;
+  if (backend_) backend_->SetOutputGain(gain);
 }
 
 VoiceSettings AudioSystem::SettingsFor(const SoundSource& source) const {

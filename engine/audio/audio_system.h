@@ -63,6 +63,13 @@ class AudioSystem final : public SceneService {
   void AddListener(AudioListener& listener);
   void RemoveListener(AudioListener& listener);
 
+  // A gain over everything played (0 mutes, 1 leaves the mix as it is), on top of the heard
+  // listener's own gain; it takes effect at once.
+  void SetMasterGain(float gain);
+  float masterGain() const { return masterGain_; }
+  // What the output is scaled by now: the master gain times the heard listener's gain.
+  float outputGain() const { return outputGain_; }
+
   const std::deque<PlaybackRecord>& playbackLog() const { return log_; }
   uint64_t playCount() const { return playCount_; }
   void ClearPlaybackLog() { log_.clear(); }
@@ -82,6 +89,7 @@ class AudioSystem final : public SceneService {
   AudioBackend& backend();
   VoiceSettings SettingsFor(const SoundSource& source) const;
   void UpdateListener();
+  void ApplyOutputGain();
   void EndVoice(size_t index);
 
   std::unique_ptr<AudioBackend> backend_;
@@ -90,6 +98,9 @@ class AudioSystem final : public SceneService {
   std::vector<Ref<AudioListener>> listeners_;  // enabled ones, in the order they were enabled
   Vec3 listenerPosition_;
   Quat listenerRotation_;
+  float listenerGain_ = 1;
+  float masterGain_ = 1;
+  float outputGain_ = 1;  // last handed to the backend
   std::deque<PlaybackRecord> log_;
   uint64_t playCount_ = 0;
 };

@@ -12,6 +12,11 @@
 
 namespace cb {
 
+namespace {
+// OpenAL Soft turns its limiter on by itself only for integer output; ask for it everywhere.
+constexpr ALCint kLimited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+}  // namespace
+
 struct OpenALBackend::Impl {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
@@ -90,7 +95,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDefaultDevice(std::string* err
     if (error) *error = "OpenAL found no output device";
     return nullptr;
   }
-  if (!impl->CreateContext(nullptr, error)) return nullptr;
+  if (!impl->CreateContext(kLimited, error)) return nullptr;
   return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
 }
 
@@ -113,6 +118,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate, std::
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
                                ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
                                ALC_FREQUENCY,            sampleRate,
+                               ALC_OUTPUT_LIMITER_SOFT,  ALC_TRUE,
                                0};
   if (!impl->CreateContext(attributes, error)) return nullptr;
   return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
@@ -166,6 +172,12 @@ double OpenALBackend::PlaybackPosition(VoiceId v) const {
   ALfloat seconds = 0;
   alGetSourcef(it->second, AL_SEC_OFFSET, &seconds);
   return seconds;
+}
+
+void OpenALBackend::SetOutputGain(float gain) {
+  impl_->Bind();
+  // The listener's gain, unlike a source's, may exceed 1.
+  alListenerf(AL_GAIN, std::max(0.0f, gain));
 }
 
 void OpenALBackend::RenderStereoFloat(float* out, int frames) {

@@ -1,6 +1,8 @@
 #pragma once
 // The OpenAL Soft backend. OpenAL reads ALSOFT_DRIVERS and its other settings at its first
 // call, so an app that wants the null driver sets the environment before opening anything.
+// Every device it opens runs OpenAL Soft's output limiter: a mix lifted by the output gain
+// is turned down where it would pass full scale, rather than clipped.
 #include <memory>
 #include <string>
 
@@ -25,6 +27,7 @@ class OpenALBackend final : public AudioBackend {
   bool IsPlaying(VoiceId v) const override;
   double PlaybackPosition(VoiceId v) const override;
   void Advance(double) override {}
+  void SetOutputGain(float gain) override;
 
   // Loopback devices only: mixes `frames` stereo frames into `out` (2 x frames floats).
   void RenderStereoFloat(float* out, int frames);

@@ -3,6 +3,7 @@
 // which OpenAL reads at its first call; this file sets it too for runs outside ctest).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -126,6 +127,42 @@ TEST_F(Loopback, APositionalSourceIsHeardOnTheSideItIsOn) {
   Render(1024);
   const Levels centred = Render(4096);
   EXPECT_NEAR(centred.left / centred.right, 1.0, 0.05);
+}
+
+// The heard listener's gain and the master gain scale the whole mix, also above 1 (a source's
+// own gain stops at 1), and apply to what plays already.
+TEST_F(Loopback, TheListenerAndMasterGainsScaleTheMix) {
+  AudioListener& ears = scene_.CreateObject("Ears").AddComponent<AudioListener>();
+  SoundSource& s = Source(Tone(2.0, 440));
+  s.volume = 0.25f;
+  s.Play();
+  Render(1024);
+  const double plain = Render(4096).left;
+  ASSERT_GT(plain, 0.02);
+  struct Row {
+    float listenerGain, masterGain;
+    double expected;  // times the plain level
+  } rows[] = {{3, 1, 3}, {3, 0.5f, 1.5}, {1, 0, 0}, {1, 1, 1}};
+  for (const Row& r : rows) {
+    ears.gain = r.listenerGain;
+    scene_.Service<AudioSystem>().SetMasterGain(r.masterGain);
+    scene_.RunFrame(0.02f);
+    Render(1024);  // the mixer glides to the new gain
+    EXPECT_NEAR(Render(4096).left / plain, r.expected, 0.05 * r.expected + 0.01)
+        << "listener " << r.listenerGain << " master " << r.masterGain;
+  }
+}
+
+// Many loud voices lifted by the listener's gain add up far past full scale; the limiter
+// turns the sum down instead of letting it clip.
+TEST_F(Loopback, ALoudMixIsLimitedBelowFullScale) {
+  scene_.CreateObject("Ears").AddComponent<AudioListener>().gain = 2;
+  for (int i = 0; i < 6; ++i) Source(Tone(2.0, 220.0 * (i + 1))).Play();
+  scene_.RunFrame(0.02f);
+  float peak = 0;
+  for (int block = 0; block < 8; ++block) peak = std::max(peak, Render(4096).peak);
+  EXPECT_GT(peak, 0.5f) << "the mix is loud";
+  EXPECT_LE(peak, 1.001f) << "and never passes full scale";  // the limiter aims at 0 dBFS exactly
 }
 
 TEST(OpenALDevice, TheDefaultDeviceOpensOnTheNullDriver) {
