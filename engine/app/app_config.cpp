@@ -38,6 +38,14 @@ double ParseSeconds(const std::string& option, const std::string& text, bool zer
   return v;
 }
 
+double ParseShift(const std::string& option, const std::string& text) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > 1e11)
+    Fail(option + " takes a number of seconds between -1e11 and 1e11 (negative: earlier), not '" + text + "'");
+  return v;
+}
+
 std::filesystem::path ParsePath(const std::string& option, const std::string& text) {
   if (text.empty()) Fail(option + " takes a path, not an empty text");
   return text;
@@ -49,7 +57,7 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
   static const std::set<std::string, std::less<>> kSwitches = {"--headless", "--help", "-h", "--version", "--autoplay"};
   static const std::set<std::string, std::less<>> kValued = {
       "--scene", "--frames", "--seconds", "--seed", "--fixed-dt", "--save-dir", "--input", "--dump-scene",
-      "--screenshot", "--events"};
+      "--screenshot", "--events", "--clock-shift"};
 
   AppConfig config;
   std::set<std::string> seen;
@@ -94,6 +102,7 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
       config.fixedDt = static_cast<float>(dt);
     }
     if (name == "--save-dir") config.saveDir = ParsePath(name, *value);
+    if (name == "--clock-shift") config.clockShift = ParseShift(name, *value);
     if (name == "--input") config.input = ParsePath(name, *value);
     if (name == "--dump-scene") config.dumpScene = ParsePath(name, *value);
     if (name == "--screenshot") config.screenshot = ParsePath(name, *value);
@@ -128,6 +137,8 @@ Plays Cagebreak. Without --scene the shipped scene (assets/scenes/main.json) is 
   --fixed-dt DT       frame time of a headless run in seconds (default 1/60)
   --save-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/cagebreak,
                       else ~/.local/share/cagebreak)
+  --clock-shift S     play as if the clock showed S seconds later (negative: earlier); the
+                      save's time stamp and the income earned while away follow it
   --input FILE        scripted pointer and key input (docs/input-script.md)
   --dump-scene FILE   write the scene tree as JSON when the run ends
   --screenshot FILE   write the last frame drawn as a PNG when the run ends (needs the window;

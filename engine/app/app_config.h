@@ -19,6 +19,9 @@ struct AppConfig {
   uint64_t seed = 1;
   float fixedDt = 1.0f / 60.0f;  // seconds per frame
   std::optional<std::filesystem::path> saveDir;
+  // Seconds added to the wall clock the game reads (negative: earlier), so one run can play
+  // later than the last save without waiting for it (the income earned while away).
+  double clockShift = 0;
   std::optional<std::filesystem::path> input;
   std::optional<std::filesystem::path> dumpScene;
   // Windowed runs: the last frame drawn is written here as a PNG when the run ends.

@@ -1,5 +1,6 @@
 #include "engine/app/run_app.h"
 
+#include <chrono>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "engine/app/main_loop.h"
 #include "engine/app/prefs_service.h"
 #include "engine/app/quit_signal.h"
+#include "engine/app/save_point.h"
 #include "engine/core/scene.h"
 #include "engine/app/event_log.h"
 #include "engine/input/input.h"
@@ -73,6 +75,10 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   std::unique_ptr<SystemClock> systemClock;
   const Clock* clock = environment.clock;
   if (!clock) clock = (systemClock = std::make_unique<SystemClock>()).get();
+  std::optional<ShiftedClock> shiftedClock;
+  if (config.clockShift != 0)
+    clock = &shiftedClock.emplace(*clock, std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                              std::chrono::duration<double>(config.clockShift)));
 
   std::optional<PrefsStore> store;
   std::optional<ScriptedInput> script;
@@ -180,8 +186,7 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
 
   int exitCode = 0;
   try {
-    scene.Quit();
-    store->Save();
+    QuitAndSave(scene, *store);
   } catch (const std::exception& e) {
     report(e.what());
     exitCode = 1;

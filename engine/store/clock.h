@@ -56,4 +56,17 @@ class FixedClock final : public Clock {
   std::vector<OffsetChange> changes_;  // sorted by `from`
 };
 
+// Another clock seen `shift` later (earlier when negative), in the same zone: a run of the
+// game at another moment, to try what a save makes of the time between two runs.
+class ShiftedClock final : public Clock {
+ public:
+  ShiftedClock(const Clock& base, std::chrono::system_clock::duration shift) : base_(base), shift_(shift) {}
+  Instant Now() const override { return base_.Now() + shift_; }
+  UtcOffset UtcOffsetAt(Instant at) const override { return base_.UtcOffsetAt(at); }
+
+ private:
+  const Clock& base_;
+  std::chrono::system_clock::duration shift_;
+};
+
 }  // namespace cb

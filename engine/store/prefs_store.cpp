@@ -218,6 +218,9 @@ struct PrefsStore::Impl {
   Database db;
   ValueMap values;
   std::optional<fs::path> setAside;
+  Notice notice;
+
+  void SetAsideAndReopen(const std::string& reason);
 
   template <typename T>
   const T* Find(std::string_view key) const {
@@ -234,32 +237,40 @@ struct PrefsStore::Impl {
   }
 };
 
+// Moves the unreadable file aside, says so once, and opens a fresh file in its place.
+void PrefsStore::Impl::SetAsideAndReopen(const std::string& reason) {
+  db.reset();
+  values.clear();
+  setAside = SetAsideUnreadableFile(file, std::chrono::system_clock::now());
+  const std::string message = "preferences file '" + file.string() + "' could not be read (" + reason +
+                              "); moved it to '" + setAside->string() + "' and started with empty preferences";
+  if (notice)
+    notice(message);
+  else
+    std::cerr << message << '\n';
+  try {
+    db = OpenAndLoad(file, values);
+  } catch (const Unreadable& again) {
+    throw StoreError("cannot start a fresh preferences file '" + file.string() + "': " + again.reason +
+                         "; pass --save-dir with another folder",
+                     file);
+  }
+}
+
 PrefsStore PrefsStore::Open(const fs::path& folder, const Notice& notice) {
   CreateSaveFolder(folder);
   auto impl = std::make_unique<Impl>();
   impl->file = folder / kFileName;
+  impl->notice = notice;
   try {
     impl->db = OpenAndLoad(impl->file, impl->values);
   } catch (const Unreadable& unreadable) {
-    impl->setAside = SetAsideUnreadableFile(impl->file, std::chrono::system_clock::now());
-    const std::string message = "preferences file '" + impl->file.string() +
-                                "' could not be read (" + unreadable.reason + "); moved it to '" +
-                                impl->setAside->string() + "' and started with empty preferences";
-    if (notice)
-      notice(message);
-    else
-      std::cerr << message << '\n';
-    try {
-      impl->values.clear();
-      impl->db = OpenAndLoad(impl->file, impl->values);
-    } catch (const Unreadable& again) {
-      throw StoreError("cannot start a fresh preferences file '" + impl->file.string() +
-                           "': " + again.reason + "; pass --save-dir with another folder",
-                       impl->file);
-    }
+    impl->SetAsideAndReopen(unreadable.reason);
   }
   return PrefsStore(std::move(impl));
 }
+
+void PrefsStore::SetAsideAndStartFresh(const std::string& reason) { impl_->SetAsideAndReopen(reason); }
 
 PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PrefsStore::PrefsStore(PrefsStore&&) noexcept = default;
@@ -288,7 +299,25 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view fallbac
 }
 
 bool PrefsStore::HasKey(std::string_view key) const { return impl_->values.contains(key); }
+
+std::optional<PrefsKind> PrefsStore::KindOf(std::string_view key) const {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) return std::nullopt;
+  switch (it->second.index()) {
+    case kInt: return PrefsKind::Int;
+    case kFloat: return PrefsKind::Float;
+    default: return PrefsKind::String;
+  }
+}
+
 std::size_t PrefsStore::KeyCount() const { return impl_->values.size(); }
+
+std::vector<std::string> PrefsStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(impl_->values.size());
+  for (const auto& entry : impl_->values) keys.push_back(entry.first);
+  return keys;
+}
 
 void PrefsStore::DeleteKey(std::string_view key) {
   auto it = impl_->values.find(key);

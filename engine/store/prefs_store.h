@@ -13,8 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cb {
+
+enum class PrefsKind { Int, Float, String };
 
 class PrefsStore {
  public:
@@ -45,7 +48,11 @@ class PrefsStore {
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
 
   bool HasKey(std::string_view key) const;
+  // The kind the key holds, or nothing when it is absent.
+  std::optional<PrefsKind> KindOf(std::string_view key) const;
   std::size_t KeyCount() const;
+  // Every key, in byte order.
+  std::vector<std::string> Keys() const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
@@ -53,6 +60,12 @@ class PrefsStore {
   // Throws StoreError when the write fails; the file then keeps the previous save and memory
   // keeps the unsaved values, so a later Save() can try again.
   void Save();
+
+  // For a file that SQLite reads but whose values make no sense to the game: renames it aside
+  // exactly as Open does with an unreadable file, reports it once through Open's notice with
+  // `reason`, and goes on as a fresh, empty store on a new file.
+  // Throws StoreError when the file cannot be moved or the new one cannot be made.
+  void SetAsideAndStartFresh(const std::string& reason);
 
   const std::filesystem::path& File() const;
   // Where Open moved an unreadable file, or nothing when it found none.

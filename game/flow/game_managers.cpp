@@ -410,18 +410,6 @@ cb::Ref<cb::SceneObject> GameManagers::GetClosestEnemy(
   return best;
 }
 
-// Save data --------------------------------------------------------------------------------
-// The save code (the preference-store keys of the progress, the spawn state of the active
-// section, the shoulder guns and the offline income) fills these two. Until it lands the game
-// writes nothing at quit and starts every run from the starting values.
-
-void GameManagers::SaveGame() {}
-
-bool GameManagers::LoadGame(bool setOverrideEnemyLoadKey) {
-  (void)setOverrideEnemyLoadKey;
-  return false;  // no save is read yet: start-up takes the reset path
-}
-
 // Calls into other parts ---------------------------------------------------------------------
 // A call with an empty body stands for a component that is not in the game yet (the shoulder
 // guns; the comment says what fills it) and changes nothing until then, so no test can pass

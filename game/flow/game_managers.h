@@ -27,6 +27,10 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
+namespace cb {
+class Clock;
+}
+
 namespace cagebreak {
 
 class AIController;
@@ -401,9 +405,16 @@ class GameManagers : public cb::Component {
   void FollowPointNotTaken(const cb::Ref<cb::SceneObject>& point, AIController* controller);
   cb::Ref<cb::SceneObject> FollowPointTaken(const cb::Ref<cb::SceneObject>& point, AIController* controller);
 
-  // Save data. These are filled by the save code; see game_managers.cpp.
+  // Save data (game/flow/save_data.cpp; the keys in save_data.h). SaveGame writes the progress
+  // into the preference store's memory, only while a section is in play; the app writes the
+  // store to disk right after the quit callbacks. LoadGame is true when a save was there and
+  // is loaded, with the gang income of the time since the save paid.
   void SaveGame();
   bool LoadGame(bool setOverrideEnemyLoadKey);
+  void SaveCharacter();                 // the spawn state of the fighters in the lists
+  void RemoveAllSpawnPreferenceKeys();  // every spawn-state key of any earlier save
+  void SaveShoulderGuns();
+  void LoadShoulderGuns();
 
   // Where a reset puts the player: its spot in the first section's base.
   static constexpr cb::Vec3 kPlayerStartPosition{2.18f, 0.51f, -5.5f};
@@ -417,6 +428,7 @@ class GameManagers : public cb::Component {
   std::vector<cb::Ref<Character>> alliesStoppedByWin_;
 
   void ResetCurrentValues();
+  void PayOfflineIncome(const std::string& stamp, const cb::Clock& clock, CurrencyManager& currency);
   void AccrueGangIncome();
   void ReadTimeScaleKeys();
   void PayCoins(int32_t coins);

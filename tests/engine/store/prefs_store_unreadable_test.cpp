@@ -154,6 +154,32 @@ TEST(PrefsStoreUnreadable, IsSetAsideWholeReportedOnceAndAFreshStoreWorks) {
   }
 }
 
+// A file SQLite reads whose values the game cannot use is set aside on request, the same way.
+TEST(PrefsStoreUnreadable, ASaveTheGameCannotUseIsSetAsideOnRequestAndTheStoreGoesOnFresh) {
+  TempFolder folder;
+  std::vector<std::string> notices;
+  PrefsStore store = PrefsStore::Open(folder.path(), [&](const std::string& m) { notices.push_back(m); });
+  store.SetInt("CurrentLevel", 2);
+  store.Save();
+  const std::string saved = FileBytes(folder.path() / "prefs.sqlite");
+  store.SetInt("Coins", 5);  // unsaved: goes with the rest
+
+  store.SetAsideAndStartFresh("no \"Coins\"");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("no \"Coins\""), std::string::npos) << notices[0];
+  ASSERT_TRUE(store.SetAsideFile());
+  EXPECT_NE(notices[0].find(store.SetAsideFile()->string()), std::string::npos) << notices[0];
+  EXPECT_EQ(FileBytes(*store.SetAsideFile()), saved);
+  EXPECT_EQ(store.KeyCount(), 0u);
+
+  store.SetInt("CurrentLevel", 7);
+  store.Save();
+  PrefsStore again = PrefsStore::Open(folder.path(), [&](const std::string& m) { notices.push_back(m); });
+  EXPECT_EQ(notices.size(), 1u);
+  EXPECT_EQ(again.GetInt("CurrentLevel"), 7);
+  EXPECT_EQ(again.KeyCount(), 1u);
+}
+
 TEST(PrefsStoreUnreadable, EachSetAsideKeepsEveryEarlierOne) {
   TempFolder folder;
   const fs::path file = folder.path() / "prefs.sqlite";

@@ -28,7 +28,12 @@ std::filesystem::path FreshFolder() {
 
 LevelScene::LevelScene(std::vector<std::vector<std::string>> chapters,
                        std::function<void(cb::PrefsStore&)> save)
-    : saveFolder(FreshFolder()) {
+    : LevelScene(std::move(chapters), LevelSceneOptions{.save = std::move(save)}) {}
+
+LevelScene::LevelScene(std::vector<std::vector<std::string>> chapters, LevelSceneOptions options)
+    : saveFolder(options.saveFolder.empty() ? FreshFolder() : options.saveFolder),
+      ownsSaveFolder(options.saveFolder.empty()) {
+  auto save = std::move(options.save);
   cb::RegisterMeshTypes(registry);
   cb::RegisterFxTypes(registry);
   cb::RegisterPhysicsTypes(registry);
@@ -74,6 +79,7 @@ LevelScene::LevelScene(std::vector<std::vector<std::string>> chapters,
     }
     levels->chapters.push_back(chapter);
   }
+  if (options.beforeStart) options.beforeStart(*this);
   Frames(1);  // the hub and the builder start
 }
 
@@ -81,7 +87,7 @@ LevelScene::~LevelScene() {
   scene.reset();
   store.reset();
   std::error_code ignored;
-  std::filesystem::remove_all(saveFolder, ignored);
+  if (ownsSaveFolder) std::filesystem::remove_all(saveFolder, ignored);
 }
 
 cb::AssetRef<cb::TemplateAsset> LevelScene::Template(const std::string& name) {

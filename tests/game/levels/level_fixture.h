@@ -25,10 +25,19 @@ namespace cagebreak::testing {
 
 inline constexpr float kFrame = 1.0f / 64.0f;
 
+struct LevelScene;
+
+struct LevelSceneOptions {
+  std::function<void(cb::PrefsStore&)> save;     // written into the store before the scene starts
+  std::function<void(LevelScene&)> beforeStart;  // after the objects are made, before the hub starts
+  std::filesystem::path saveFolder;              // empty: a fresh folder, removed afterwards
+};
+
 struct LevelScene {
   // Sections per level of each chapter, by fixture template name ("section", "boss_section").
   explicit LevelScene(std::vector<std::vector<std::string>> chapters,
                       std::function<void(cb::PrefsStore&)> save = {});
+  LevelScene(std::vector<std::vector<std::string>> chapters, LevelSceneOptions options);
   ~LevelScene();
 
   void Frames(int n);
@@ -39,6 +48,7 @@ struct LevelScene {
   cb::AssetRef<cb::TemplateAsset> Template(const std::string& name);
 
   std::filesystem::path saveFolder;
+  bool ownsSaveFolder = true;
   cb::TypeRegistry registry;
   std::unique_ptr<cb::AssetLibrary> library;
   std::unique_ptr<cb::PrefsStore> store;

@@ -8,6 +8,7 @@
 #include "game/combat/character.h"
 #include "game/levels/spawn_position.h"
 #include "level_fixture.h"
+#include "tests/game/flow/complete_save.h"
 
 namespace cagebreak {
 namespace {
@@ -44,39 +45,39 @@ TEST(SpawnState, TheSavedSectionGetsOnlyItsSavedFightersTheOthersSpawnInFull) {
       {"no save", {}, Placed{all, all, all}},
       {"saved in section 1 with markers 0 and 2 alive",
        [](cb::PrefsStore& p) {
-         p.SetInt("CurrentLevel", 1);
+         testing::WriteCompleteSave(p, 1);
          p.SetInt("EnemySpawnHolderSpawnEnemy0", 1);
          p.SetInt("EnemySpawnHolderSpawnEnemy2", 1);
        },
        Placed{all, {0, 2}, all}},
       {"saved in section 1 with every enemy dead",
-       [](cb::PrefsStore& p) { p.SetInt("CurrentLevel", 1); },
+       [](cb::PrefsStore& p) { testing::WriteCompleteSave(p, 1); },
        Placed{all, {}, all}},
       // Section 0 loads first (level 1 is current): with the override key its saved deaths
       // are ignored; the load then deletes the key, so sections loaded later honour their save.
       {"saved in section 0, the override key present",
        [](cb::PrefsStore& p) {
-         p.SetInt("CurrentLevel", 0);
+         testing::WriteCompleteSave(p, 0);
          p.SetInt("EnemySpawnHolderSpawnEnemy2", 1);
          p.SetInt("SpawnEnemiesOverride", 1);
        },
        Placed{all, all, all}},
       {"saved in section 0, no override key",
        [](cb::PrefsStore& p) {
-         p.SetInt("CurrentLevel", 0);
+         testing::WriteCompleteSave(p, 0);
          p.SetInt("EnemySpawnHolderSpawnEnemy2", 1);
        },
        Placed{{2}, all, all}},
       {"saved in section 1, the override key consumed by section 0's load first",
        [](cb::PrefsStore& p) {
-         p.SetInt("CurrentLevel", 1);
+         testing::WriteCompleteSave(p, 1);
          p.SetInt("EnemySpawnHolderSpawnEnemy2", 1);
          p.SetInt("SpawnEnemiesOverride", 1);
        },
        Placed{all, {2}, all}},
       {"keys of another holder do not count",
        [](cb::PrefsStore& p) {
-         p.SetInt("CurrentLevel", 1);
+         testing::WriteCompleteSave(p, 1);
          p.SetInt("AllySpawnHolderSpawnEnemy1", 1);
        },
        Placed{all, {}, all}},
@@ -94,7 +95,7 @@ TEST(SpawnState, TheOverrideKeyIsDeletedByEverySectionLoad) {
 
 TEST(SpawnState, ARecruitedAllyComesBackRecruitedAtItsSavedPosition) {
   LevelScene s({{"section", "section"}}, [](cb::PrefsStore& p) {
-    p.SetInt("CurrentLevel", 1);
+    testing::WriteCompleteSave(p, 1);
     p.SetInt("AllySpawnHolderSpawnEnemy0", 1);  // waiting at its marker
     p.SetInt("AllySpawnHolderSpawnEnemy1", 1);  // recruited, where it stood
     p.SetFloat("AllySpawnHolderEnemyPositionX1", 5);
