@@ -14,24 +14,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/app/prefs_service.h"
-#include "engine/app/register_engine.h"
-#include "engine/audio/audio_system.h"
+#include "bench/shipped_game.h"
 #include "engine/core/scene.h"
 #include "engine/core/template_asset.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/scene/scene_loader.h"
-#include "engine/store/clock.h"
-#include "engine/store/prefs_store.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/nav_builder.h"
-#include "game/register.h"
 
 namespace cagebreak {
 namespace {
@@ -41,37 +34,9 @@ const char* const kSectionTemplates[] = {
     "templates/levels/chapter1_section3.json", "templates/levels/chapter2_section1.json",
     "templates/levels/chapter2_section2.json", "templates/levels/chapter2_section3.json"};
 
-// The shipped scene as the game loads it, with an empty store.
-struct Game {
-  cb::TypeRegistry registry;
-  cb::AssetLibrary library{"assets"};
-  std::filesystem::path saveFolder;
-  std::unique_ptr<cb::PrefsStore> store;
-  cb::FixedClock clock{std::chrono::system_clock::time_point{}};
-  std::unique_ptr<cb::Scene> scene;
-  GameManagers* hub = nullptr;
-  LevelManager* levels = nullptr;
-
-  Game() {
-    cb::RegisterEngineTypes(registry);
-    RegisterGameTypes(registry);
-    cb::RegisterEngineAssets(library, registry);
-    saveFolder = std::filesystem::temp_directory_path() / "cagebreak-bench-chapter";
-    std::filesystem::remove_all(saveFolder);
-    store = std::make_unique<cb::PrefsStore>(cb::PrefsStore::Open(saveFolder));
-    scene = std::make_unique<cb::Scene>(cb::Scene::Options{.seed = 1, .assets = &library});
-    scene->Service<cb::PrefsService>().Attach(*store, clock);
-    scene->Service<cb::AudioSystem>().UseSilentOutput();
-    cb::LoadSceneFile(*scene, registry, "scenes/main.json");
-    hub = scene->Find("GameManagers")->GetComponent<GameManagers>();
-    levels = hub->levelManager.get();
-    scene->RunFrame(1.0f / 60.0f);
-  }
-  ~Game() {
-    scene.reset();
-    store.reset();
-    std::filesystem::remove_all(saveFolder);
-  }
+// The shipped game, and a longer chapter to lay out in its place.
+struct Game : bench::ShippedGame {
+  Game() : ShippedGame("cagebreak-bench-chapter") {}
   // A chapter of n sections cycling the shipped templates, in place of the scene's chapters.
   void UseLongChapter(int n) {
     Chapter chapter;

@@ -41,8 +41,8 @@ double ParseSeconds(const std::string& option, const std::string& text, bool zer
 double ParseShift(const std::string& option, const std::string& text) {
   double v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > 1e11)
-    Fail(option + " takes a number of seconds between -1e11 and 1e11 (negative: earlier), not '" + text + "'");
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > 1e9)
+    Fail(option + " takes a number of seconds between -1e9 and 1e9 (about 31 years; negative: earlier), not '" + text + "'");
   return v;
 }
 

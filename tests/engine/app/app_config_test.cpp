@@ -44,6 +44,10 @@ TEST(AppConfig, GoodCommandLines) {
   EXPECT_TRUE(c.autoplay);
   EXPECT_EQ(*c.events, "log.jsonl");
   EXPECT_FALSE(ParseAppConfig({}).autoplay);
+
+  EXPECT_DOUBLE_EQ(ParseAppConfig({"--clock-shift", "600"}).clockShift, 600);
+  EXPECT_DOUBLE_EQ(ParseAppConfig({"--clock-shift=-3600.5"}).clockShift, -3600.5) << "earlier";
+  EXPECT_DOUBLE_EQ(ParseAppConfig({}).clockShift, 0);
 }
 
 TEST(AppConfig, BadCommandLinesGetOneMessageNamingTheFix) {
@@ -77,6 +81,8 @@ TEST(AppConfig, BadCommandLinesGetOneMessageNamingTheFix) {
       {{"--headless", "--headless"}, "--headless is given twice"},
       {{"--autoplay", "--input", "in.txt"}, "--autoplay and --input both drive the pointer; give only one"},
       {{"--events", ""}, "--events takes a path"},
+      {{"--clock-shift", "10m"}, "--clock-shift takes a number of seconds between -1e9 and 1e9"},
+      {{"--clock-shift", "1e300"}, "--clock-shift takes a number of seconds between -1e9 and 1e9"},
   };
   for (const Case& c : cases) {
     try {
@@ -93,7 +99,7 @@ TEST(AppConfig, BadCommandLinesGetOneMessageNamingTheFix) {
 TEST(AppConfig, UsageNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--fixed-dt",
-                             "--save-dir", "--input", "--dump-scene", "--events", "--autoplay", "--help", "--version"})
+                             "--save-dir", "--clock-shift", "--input", "--dump-scene", "--events", "--autoplay", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/store/prefs_store.h"
 #include "tests/engine/store/crash_generation.h"
 #include "tests/engine/store/temp_folder.h"
+#include "tests/engine/store/writer_process.h"
 
 namespace cb {
 namespace {
@@ -29,37 +30,6 @@ namespace fs = std::filesystem;
 long EnvNumber(const char* name, long fallback) {
   const char* text = std::getenv(name);
   return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
-}
-
-struct Writer {
-  pid_t pid = -1;
-  int output = -1;  // read end of the writer's stdout
-};
-
-Writer StartWriter(const fs::path& folder) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    execl(STORE_CRASH_WRITER, STORE_CRASH_WRITER, folder.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  return {pid, fds[0]};
-}
-
-// Reads one line; false at end of output.
-bool ReadLine(int fd, std::string& line) {
-  line.clear();
-  char c;
-  while (read(fd, &c, 1) == 1) {
-    if (c == '\n') return true;
-    line.push_back(c);
-  }
-  return false;
 }
 
 bool HasSetAsideFiles(const fs::path& folder) {
@@ -85,19 +55,19 @@ TEST(StoreCrash, EveryKillLeavesOneWholeGeneration) {
 
   long kill = 0;
   for (; kill < kills && failures < 5; ++kill) {
-    Writer writer = StartWriter(folder.path());
+    testing::WriterProcess writer = testing::StartWriter(STORE_CRASH_WRITER, {folder.path().string()});
     ASSERT_GT(writer.pid, 0) << "cannot start " << STORE_CRASH_WRITER;
     std::string line;
     if (killAtOnce(random)) {
       std::this_thread::sleep_for(std::chrono::microseconds(atOnceMicros(random)));
     } else {
-      ASSERT_TRUE(ReadLine(writer.output, line)) << "the writer did not start";
+      ASSERT_TRUE(testing::ReadLine(writer.output, line)) << "the writer did not start";
       std::this_thread::sleep_for(std::chrono::microseconds(afterReadyMicros(random)));
     }
     ::kill(writer.pid, SIGKILL);
     int status = 0;
     waitpid(writer.pid, &status, 0);
-    while (ReadLine(writer.output, line))
+    while (testing::ReadLine(writer.output, line))
       if (line.rfind("ready", 0) != 0) committed = std::stoi(line);
     close(writer.output);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)

@@ -11,9 +11,10 @@
 
 namespace cagebreak::testing {
 
-ShippedScene::ShippedScene() {
-  saveFolder = std::filesystem::temp_directory_path() /
-               ("cagebreak-shipped-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+ShippedScene::ShippedScene(std::filesystem::path folder) : saveFolder(std::move(folder)), ownsSaveFolder(saveFolder.empty()) {
+  if (ownsSaveFolder)
+    saveFolder = std::filesystem::temp_directory_path() /
+                 ("cagebreak-shipped-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::filesystem::create_directories(saveFolder);
   cb::RegisterEngineTypes(registry);
   RegisterGameTypes(registry);
@@ -31,7 +32,7 @@ ShippedScene::~ShippedScene() {
   scene.reset();
   store.reset();
   std::error_code ignored;
-  std::filesystem::remove_all(saveFolder, ignored);
+  if (ownsSaveFolder) std::filesystem::remove_all(saveFolder, ignored);
 }
 
 }  // namespace cagebreak::testing

@@ -12,10 +12,12 @@
 namespace cagebreak::testing {
 
 struct ShippedScene {
-  ShippedScene();
+  // `folder` empty: a fresh folder, removed afterwards; else that folder, kept.
+  explicit ShippedScene(std::filesystem::path folder = {});
   ~ShippedScene();
 
   std::filesystem::path saveFolder;
+  bool ownsSaveFolder = true;
   cb::TypeRegistry registry;
   std::unique_ptr<cb::AssetLibrary> library;
   std::unique_ptr<cb::PrefsStore> store;

@@ -1,0 +1,133 @@
+// Progress across runs of the real game binary, headless, with the bot: a run that quits in
+// level 2 is continued by the next run on the same save folder, a run whose clock stands
+// later is paid the gang income of the time away, and a quit signal saves like the end of a
+// timed run. What a run held at its end is read from its scene dump.
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/store/prefs_store.h"
+#include "tests/apps/child_process.h"
+#include "tests/engine/store/temp_folder.h"
+
+namespace cb {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::FileText;
+using testing::RunChild;
+
+// The fields of the first component of that type in a dump.
+json FieldsOf(const json& dump, const std::string& type) {
+  for (const json& o : dump["objects"])
+    for (const json& c : o["components"])
+      if (c["type"] == type) return c["fields"];
+  ADD_FAILURE() << "no " << type << " in the dump";
+  return json::object();
+}
+
+// The "level_started" events of a run's log.
+std::vector<json> LevelStarts(const fs::path& log) {
+  std::vector<json> starts;
+  std::istringstream lines(FileText(log));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty())
+      if (json e = json::parse(line); e["event"] == "level_started") starts.push_back(e);
+  return starts;
+}
+
+// The current values a save keeps (the hub's part of them).
+const char* const kSavedHubFields[] = {
+    "damageUpgradeCurrentAmount", "damageUpgradeCurrentCost", "fireRateUpgradeCurrentAmount",
+    "fireRateUpgradeCurrentCost", "healthUpgradeCurrentAmount", "healthUpgradeCurrentCost",
+    "gangUpgradeCurrentAmount",   "gangUpgradeCurrentCost",   "currentGangMemberAmount",
+    "playerCurrentShootDelay",    "playerCurrentHealth",      "playerSizeProgressionCurrentAmount",
+    "playerCurrentDamage",        "enemyCurrentHealth",       "enemyCurrentDamage",
+    "enemyMeleeCurrentHealth",    "enemyMeleeCurrentDamage",  "enemyRocketLauncherCurrentHealth",
+    "enemyRocketLauncherCurrentDamage"};
+
+struct SaveRun : ::testing::Test {
+  ::cb::testing::TempFolder temp;
+
+  // A headless run on `saves`; returns its end-of-run dump. `log` gets the events.
+  json Run(const fs::path& saves, int frames, const fs::path& log, std::vector<std::string> extra = {}) {
+    const fs::path dump = temp.path() / "dump.json";
+    std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--save-dir", saves.string(),
+                                  "--events",   log.string(), "--dump-scene", dump.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const testing::Result r = RunChild(CAGEBREAK_EXE, args, temp.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return json::parse(FileText(dump));
+  }
+};
+
+TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfTheTimeAway) {
+  const fs::path saves = temp.path() / "saves";
+  const fs::path log = temp.path() / "events.jsonl";
+  // The bot wins level 1 and walks into level 2 (it starts about frame 830).
+  const json first = Run(saves, 1000, log, {"--autoplay"});
+  const std::vector<json> firstStarts = LevelStarts(log);
+  ASSERT_GE(firstStarts.size(), 2u);
+  ASSERT_EQ(firstStarts.back()["level"], 2) << "the bot should have reached level 2";
+  const json firstHub = FieldsOf(first, "GameManagers");
+  const int coins = FieldsOf(first, "CurrencyManager")["coins"];
+  EXPECT_GT(coins, 0) << "the bot picks up the coins of level 1";
+  const fs::path saved = temp.path() / "saved";
+  fs::copy(saves, saved);
+
+  // The bot taps Play: the game goes on in level 2, with what run 1 had.
+  const json second = Run(saves, 20, log, {"--autoplay"});
+  const std::vector<json> secondStarts = LevelStarts(log);
+  ASSERT_EQ(secondStarts.size(), 1u);
+  EXPECT_EQ(secondStarts[0]["level"], 2);
+  EXPECT_EQ(secondStarts[0]["how"], "first");
+  EXPECT_EQ(FieldsOf(second, "CurrencyManager")["coins"], coins);
+  const json secondHub = FieldsOf(second, "GameManagers");
+  for (const char* field : kSavedHubFields) EXPECT_EQ(secondHub[field], firstHub[field]) << field;
+
+  // Run 1's save with three gang members, played 10 minutes later and 1 hour earlier, quit at
+  // the start screen. The shipped hub pays each member 2 coins every 15 s: 40 payouts of 6.
+  // (Each run also starts a few seconds after the save: far from the next interval.)
+  for (const auto& [shift, paid] : {std::pair{"600", 240}, std::pair{"-3600", 0}}) {
+    const fs::path later = temp.path() / (std::string("later") + shift);
+    fs::copy(saved, later);
+    {
+      PrefsStore store = PrefsStore::Open(later);
+      store.SetInt("CurrentGangMemberAmount", 3);
+      store.Save();
+    }
+    const json away = Run(later, 5, log, {"--clock-shift", shift});
+    EXPECT_EQ(FieldsOf(away, "CurrencyManager")["coins"], coins + paid) << "clock shifted by " << shift << " s";
+    if (paid > 0) EXPECT_EQ(FieldsOf(away, "GameManagers")["gangCoinGenerationTimer"], 0);
+  }
+}
+
+TEST_F(SaveRun, ASigtermInPlaySavesTheLevelReached) {
+  const fs::path saves = temp.path() / "saves";
+  const fs::path log = temp.path() / "events.jsonl";
+  const testing::Child game = testing::Start(
+      CAGEBREAK_EXE, {"--headless", "--autoplay", "--save-dir", saves.string(), "--events", log.string()}, temp.path());
+  // Until the bot has walked into level 2, however long the machine takes.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+  while (std::chrono::steady_clock::now() < giveUp) {
+    if (fs::exists(log) && FileText(log).find("\"how\":\"next\"") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(game.pid, SIGTERM);
+  ASSERT_EQ(testing::Wait(game), 0) << FileText(game.err);
+  const PrefsStore store = PrefsStore::Open(saves);
+  EXPECT_GE(store.GetInt("CurrentLevel", -1), 1) << "level 2 or later, saved at the quit";
+  EXPECT_TRUE(store.HasKey("CurrentTime"));
+}
+
+}  // namespace
+}  // namespace cb
