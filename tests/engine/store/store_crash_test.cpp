@@ -27,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-long EnvNumber(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
-}
-
 bool HasSetAsideFiles(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.path().filename().string().find("corrupt") != std::string::npos) return true;
@@ -39,8 +34,8 @@ bool HasSetAsideFiles(const fs::path& folder) {
 }
 
 TEST(StoreCrash, EveryKillLeavesOneWholeGeneration) {
-  const long kills = EnvNumber("CAGEBREAK_STORE_CRASH_KILLS", 100);
-  std::mt19937 random(static_cast<unsigned>(EnvNumber("CAGEBREAK_STORE_CRASH_SEED", 1)));
+  const long kills = testing::EnvNumber("CAGEBREAK_STORE_CRASH_KILLS", 100);
+  std::mt19937 random(static_cast<unsigned>(testing::EnvNumber("CAGEBREAK_STORE_CRASH_SEED", 1)));
   // Most kills come a random while after the writer opened the store, so they fall into
   // saves; some come at once, so they fall into the start-up and its write transaction.
   std::uniform_int_distribution<int> afterReadyMicros(0, 20000);

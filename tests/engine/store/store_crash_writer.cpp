@@ -9,15 +9,7 @@
 
 #include "engine/store/prefs_store.h"
 #include "tests/engine/store/crash_generation.h"
-
-namespace {
-
-void Say(const std::string& line) {
-  const std::string text = line + "\n";
-  if (::write(STDOUT_FILENO, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
-}
-
-}  // namespace
+#include "tests/engine/store/writer_process.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -27,12 +19,12 @@ int main(int argc, char** argv) {
   try {
     cb::PrefsStore store = cb::PrefsStore::Open(argv[1]);
     int g = store.GetInt("generation");
-    Say("ready " + std::to_string(g));
+    cb::testing::Say("ready " + std::to_string(g));
     for (;;) {
       ++g;
       cb::testing::WriteGeneration(store, g);
       store.Save();
-      Say(std::to_string(g));
+      cb::testing::Say(std::to_string(g));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "store_crash_writer: %s\n", e.what());

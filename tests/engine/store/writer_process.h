@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,18 @@ inline bool ReadLine(int fd, std::string& line) {
     line.push_back(c);
   }
   return false;
+}
+
+// In the writer: one line to the test, unbuffered; a writer that cannot say it stops.
+inline void Say(const std::string& line) {
+  const std::string text = line + "\n";
+  if (::write(STDOUT_FILENO, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+}
+
+// A number from the environment (the crash tests' kill counts and seeds), or `fallback`.
+inline long EnvNumber(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
 }
 
 }  // namespace cb::testing

@@ -63,4 +63,11 @@ inline void WriteCompleteSave(cb::PrefsStore& store, int32_t level) {
   store.SetInt("CurrentLevel", level);
 }
 
+// Keys of the saved spawn state that place a fighter ("<holder>SpawnEnemy<marker>").
+inline int SpawnEnemyKeyCount(const cb::PrefsStore& store) {
+  int n = 0;
+  for (const std::string& key : store.Keys()) n += key.find("SpawnEnemy") != std::string::npos;
+  return n;
+}
+
 }  // namespace cagebreak::testing

@@ -31,11 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-long EnvNumber(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
-}
-
 // Spawn keys a generation writes, by its enemy count: the "ready" line of the run that wrote it.
 struct RunTable {
   std::vector<int> spawnKeys;  // by number of enemies listed, 0..n
@@ -52,12 +47,6 @@ RunTable ParseReady(const std::string& line) {
   return table;
 }
 
-int SpawnKeys(const cb::PrefsStore& store) {
-  int n = 0;
-  for (const std::string& key : store.Keys()) n += key.find("SpawnEnemy") != std::string::npos;
-  return n;
-}
-
 // Empty when the store holds exactly generation g as written under `table`.
 std::string CheckSave(const cb::PrefsStore& store, int g, const RunTable& table) {
   for (const auto& k : testing::GlobalSaveKeys())
@@ -68,14 +57,14 @@ std::string CheckSave(const cb::PrefsStore& store, int g, const RunTable& table)
   if (!cb::ParseTimeStamp(store.GetString("CurrentTime"))) return "no readable time stamp";
   const int n = static_cast<int>(table.spawnKeys.size()) - 1;
   const int expected = table.spawnKeys[static_cast<size_t>(g % (n + 1))];
-  if (SpawnKeys(store) != expected)
-    return std::to_string(SpawnKeys(store)) + " spawn keys, expected " + std::to_string(expected);
+  if (testing::SpawnEnemyKeyCount(store) != expected)
+    return std::to_string(testing::SpawnEnemyKeyCount(store)) + " spawn keys, expected " + std::to_string(expected);
   return "";
 }
 
 TEST(SaveCrash, EveryKillLeavesThePreviousSaveOrTheNewOneWhole) {
-  const long kills = EnvNumber("CAGEBREAK_SAVE_CRASH_KILLS", 10);
-  std::mt19937 random(static_cast<unsigned>(EnvNumber("CAGEBREAK_SAVE_CRASH_SEED", 1)));
+  const long kills = cb::testing::EnvNumber("CAGEBREAK_SAVE_CRASH_KILLS", 10);
+  std::mt19937 random(static_cast<unsigned>(cb::testing::EnvNumber("CAGEBREAK_SAVE_CRASH_SEED", 1)));
   // A save takes a few milliseconds: most kills fall into one; some come during the start-up.
   std::uniform_int_distribution<int> afterReadyMicros(0, 100000);
   std::uniform_int_distribution<int> atOnceMicros(0, 200000);

@@ -14,22 +14,9 @@
 
 #include "game/combat/currency_manager.h"
 #include "game/flow/game_managers.h"
+#include "tests/engine/store/writer_process.h"
+#include "tests/game/flow/complete_save.h"
 #include "tests/game/levels/shipped_scene.h"
-
-namespace {
-
-void Say(const std::string& line) {
-  const std::string text = line + "\n";
-  if (::write(STDOUT_FILENO, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
-}
-
-int SpawnKeys(const cb::PrefsStore& store) {
-  int n = 0;
-  for (const std::string& key : store.Keys()) n += key.find("SpawnEnemy") != std::string::npos;
-  return n;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -53,9 +40,9 @@ int main(int argc, char** argv) {
     for (size_t n = 0; n <= inPlay.size(); ++n) {
       hub->enemies.assign(inPlay.begin(), inPlay.begin() + static_cast<long>(n));
       hub->SaveGame();  // into memory only: the count its spawn state makes
-      ready += " " + std::to_string(SpawnKeys(*game.store));
+      ready += " " + std::to_string(cagebreak::testing::SpawnEnemyKeyCount(*game.store));
     }
-    Say(ready);
+    cb::testing::Say(ready);
     for (;;) {
       ++g;
       currency.coins = g;
@@ -64,7 +51,7 @@ int main(int argc, char** argv) {
       hub->enemies.assign(inPlay.begin(), inPlay.begin() + static_cast<long>(g % (inPlay.size() + 1)));
       hub->SaveGame();
       game.store->Save();
-      Say(std::to_string(g));
+      cb::testing::Say(std::to_string(g));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "save_crash_writer: %s\n", e.what());
