@@ -20,6 +20,7 @@
 #include "game/levels/level_manager.h"
 #include "game/levels/nav_builder.h"
 #include "game/levels/random_ai_type_spawnholder.h"
+#include "game/levels/door_look.h"
 #include "game/levels/spawn_position.h"
 #include "game/player/controller_manager.h"
 #include "game/player/directional_tracker.h"
@@ -48,6 +49,7 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<BossSpawnpointParameters>();
   types.Add<RandomAITypeSpawnholder>();
   types.Add<Cage>();
+  types.Add<DoorLook>();
   // combat
   types.Add<Character>();
   types.Add<Bullet>();

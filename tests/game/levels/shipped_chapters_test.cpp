@@ -127,5 +127,42 @@ TEST(ShippedChapters, TheBossLevelsDressTheBossAndItsEnemiesApart) {
   }
 }
 
+// Every section's exit is a gate that can be seen from the arena, shut (its bars up) exactly
+// while its barrier is: open on a plain level in play, shut on the sections still ahead, and
+// shut on a boss level until the boss dies.
+TEST(ShippedChapters, EveryExitIsAVisibleGateShutExactlyWhileItsBarrierIs) {
+  testing::ShippedScene s;
+  GameManagers* hub = s.scene->Find("GameManagers")->GetComponent<GameManagers>();
+  LevelManager* levels = hub->levelManager.get();
+  s.scene->RunFrame(1.0f / 60.0f);
+  levels->currentLevel = 2;  // the boss level in play, the two before it behind
+  levels->SpawnLevelByOrder(false);
+  for (int i = 0; i < 3; ++i) s.scene->RunFrame(1.0f / 60.0f);
+  auto gateOf = [](const LevelController& section) -> const cb::SceneObject* {
+    const cb::SceneObject* frame = section.doorBarrier ? section.doorBarrier->sceneObject().parent() : nullptr;
+    return frame ? frame->FindChild("FinishGate") : nullptr;
+  };
+  for (int j = 0; j < 3; ++j) {
+    const LevelController& section = *levels->spawnedLevels.at(static_cast<size_t>(j));
+    const cb::SceneObject* gate = gateOf(section);
+    ASSERT_NE(gate, nullptr) << j;
+    int shown = 0;
+    for (const cb::SceneObject* part : gate->children())
+      if (part->name() != "Bars")
+        if (const cb::MeshRenderer* r = part->GetComponent<cb::MeshRenderer>(); r && r->enabled() && part->activeInHierarchy())
+          ++shown;
+    EXPECT_GE(shown, 3) << j << ": posts and lintel";
+    EXPECT_EQ(gate->FindChild("Bars")->activeSelf(), !section.doorBarrier->isTrigger) << j;
+  }
+  LevelController& bossLevel = *levels->spawnedLevels.at(2);
+  EXPECT_TRUE(gateOf(bossLevel)->FindChild("Bars")->activeSelf()) << "shut while the boss lives";
+  Character& boss = *bossLevel.bossSpawnHolder->child(0)->child(0)->child(2)->GetComponent<Character>();
+  boss.active = true;
+  boss.UpdateHealth(1e9f, nullptr, false);
+  s.scene->RunFrame(1.0f / 60.0f);
+  EXPECT_FALSE(gateOf(bossLevel)->FindChild("Bars")->activeSelf()) << "open once it is dead";
+  for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
+}
+
 }  // namespace
 }  // namespace cagebreak
