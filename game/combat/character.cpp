@@ -298,8 +298,37 @@ cb::Routine Character::DiePlayer(float delay, cb::Vec3 /*force*/) {
       canvas->Fade(false, gm->deathCharacterCanvasFadeOutTime);
   }
   sceneObject().SetLayer(kDeadFighterLayer);
+  ShowBody(true);
+  StartRoutine(FallOver());
   co_await cb::WaitForSeconds(delay);
   if (gameManagers) gameManagers->EndLevel(EndLevelCondition::Lose, 0);
+}
+
+// The model tips over backwards about its feet in a third of a second and lies there; the
+// animator is off by then, so nothing else moves it.
+cb::Routine Character::FallOver() {
+  SumoAnimController* controller = sumoAnimController.get();
+  if (!controller) co_return;
+  cb::Ref<cb::SceneObject> model(&controller->sceneObject());
+  if (!fallen_) standingModelRotation_ = model->transform().localRotation();
+  fallen_ = true;
+  const cb::Quat lying = standingModelRotation_ * cb::Quat::Euler(-90, 0, 0);
+  constexpr float kFallTime = 0.35f;
+  for (float t = 0; model && fallen_;) {
+    t = std::min(kFallTime, t + scene().time().deltaTime());
+    const float k = t / kFallTime;
+    // Slow at first, then faster, as a body topples.
+    model->transform().SetLocalRotation(cb::Nlerp(standingModelRotation_, lying, k * k));
+    if (t >= kFallTime) break;
+    co_await cb::NextFrame();
+  }
+}
+
+void Character::StandUp() {
+  if (!fallen_) return;
+  fallen_ = false;
+  if (SumoAnimController* controller = sumoAnimController.get())
+    controller->transform().SetLocalRotation(standingModelRotation_);
 }
 
 void Character::ToggleRagdoll(bool toggle, cb::Vec3 force) {

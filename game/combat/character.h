@@ -93,10 +93,12 @@ class Character : public cb::Component, public cb::ContactReceiver {
   void SetLayerWeightOff(int32_t layer);
 
   void SpawnCoins(int coinAmount, cb::Vec3 velocity);
-  // Deaths; `force` is accepted and not used: the body vanishes and only the death effect
-  // is seen.
+  // Deaths; `force` is accepted and not used. A fighter's body vanishes and only the death
+  // effect is seen; the player's, watched all along, stays and falls over where it stood.
   cb::Routine Die(float delay, cb::Vec3 force, cb::Ref<cb::SceneObject> sceneObjectToDestroy);
   cb::Routine DiePlayer(float delay, cb::Vec3 force);
+  // The fallen player's model upright again (the level start revives it).
+  void StandUp();
   void ToggleRagdoll(bool toggle, cb::Vec3 force);
   void ApplyMaterial(const cb::AssetRef<cb::Material>& materialToApply);
   // Every body renderer in `meshRenderers` enabled (shown) or disabled (hidden).
@@ -117,6 +119,9 @@ class Character : public cb::Component, public cb::ContactReceiver {
   void OnBulletContact(cb::SceneObject& bullet);
   void OnBossDoorContact(cb::SceneObject& door);
   void BeginDeath();  // what Die and DiePlayer share, up to the coins
+  cb::Routine FallOver();
+  cb::Quat standingModelRotation_ = cb::Quat::Identity();
+  bool fallen_ = false;
   void FollowCirclePointParents();
   float MaximumHealth() const;
 };

@@ -56,6 +56,7 @@ void GameManagers::RevivePlayerCharacter(Character& character) {
   if (cb::RigidBody* body = character.mainBody.get()) body->isKinematic = false;
   if (cb::Collider* c = character.mainCollider.get()) c->isTrigger = false;
   character.ShowBody(true);
+  character.StandUp();
   character.ToggleRagdoll(false, cb::Vec3{});
   if (UIFadeOut* canvas = character.characterCanvas.get())
     canvas->Fade(true, 2);

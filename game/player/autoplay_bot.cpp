@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_walk.h"
+#include "game/combat/character.h"
 
 namespace cagebreak {
 
@@ -190,9 +191,12 @@ void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
   }
 
   cb::SceneObject* player = scene_.FindWithTag("Player");
+  // A fallen player is not steered: the thumb lets go and the joystick fades.
+  const Character* body = player ? player->GetComponent<Character>() : nullptr;
+  const bool fallen = body && !body->active;
   cb::Vec3 goal;
   cb::Vec2 direction;
-  const bool steer = player && player->activeInHierarchy() && FindGoal(*player, next.seconds, goal) &&
+  const bool steer = player && player->activeInHierarchy() && !fallen && FindGoal(*player, next.seconds, goal) &&
                      ScreenDirection(player->transform().position(), goal, direction);
   if (!steer) {
     if (hand_ == Hand::Steering) input.Push(cb::InputEvent::Release(handAt_));

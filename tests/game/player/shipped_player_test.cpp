@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation_controller.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_group.h"
 #include "game/ai/ai_controller.h"
 #include "game/authoring_warning.h"
@@ -13,8 +14,10 @@
 #include "game/levels/cage.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_manager.h"
+#include "game/player/autoplay_bot.h"
 #include "game/player/controller_manager.h"
 #include "game/player/player_controller.h"
+#include "game/player/sumo_anim_controller.h"
 #include "game/ui/ui_fade_out.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/levels/shipped_scene.h"
@@ -158,6 +161,46 @@ TEST(ShippedPlayer, AHitOnThePlayerBleedsOnTheScreen) {
   EXPECT_EQ(blood->alpha, 0) << "gone again";
   EXPECT_EQ(hub->cameraBloodAnimator->currentStateName(), "Still");
   for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
+}
+
+// The player's death reads as one: its body stays and falls over where it stood, the overhead
+// health bar goes with the canvas, and the bot's thumb lets go of the joystick, which fades.
+// Standing up again at the next level start, the body is upright.
+TEST(ShippedPlayer, ThePlayersDeathReadsAsOneAndTheThumbLetsGo) {
+  testing::ShippedScene s;
+  GameManagers* hub = StartFirstLevel(s, 5);
+  ASSERT_NE(hub, nullptr);
+  PlayerController& player = *hub->player->GetComponent<PlayerController>();
+  Character& character = *player.character;
+  AutoplayBot bot(*s.scene);
+  cb::Input& input = s.scene->Service<cb::Input>();
+  long long frame = s.scene->time().frameCount();
+  auto play = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      ++frame;
+      bot.Feed(input, {frame, frame * static_cast<double>(kFrame)});
+      s.scene->RunFrame(kFrame);
+    }
+  };
+  play(60);  // the bot walks the player towards the field
+  ASSERT_TRUE(input.PointerHeld()) << "the bot is steering";
+  character.UpdateHealth(character.health, nullptr, false);
+  ASSERT_FALSE(character.active);
+  const cb::Vec3 diedAt = player.transform().position();
+  play(60);
+
+  EXPECT_LT(cb::Distance(player.transform().position(), diedAt), 0.05f) << "the body is not steered";
+  EXPECT_FALSE(input.PointerHeld()) << "the thumb let go";
+  EXPECT_EQ(player.controllerManager->touchControllors->uiGroup->alpha, 0) << "the joystick faded";
+  EXPECT_EQ(character.characterCanvas->uiGroup->alpha, 0) << "the health bar went with its canvas";
+  int shown = 0;
+  for (const auto& r : character.meshRenderers) shown += r && r->isActiveAndEnabled();
+  EXPECT_EQ(shown, static_cast<int>(character.meshRenderers.size())) << "the body stays to be seen";
+  cb::Transform& model = character.sumoAnimController->transform();
+  EXPECT_LT(model.up().y, 0.3f) << "lying on the floor";
+
+  hub->StartLevel(false, true);  // Restart
+  EXPECT_GT(model.up().y, 0.99f) << "upright again";
 }
 
 }  // namespace
