@@ -3,7 +3,9 @@
 // (counted, shielding the player). The next section's prisoner, caged through the win, neither
 // cheers nor stays in the pose once it is freed.
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,45 @@ TEST(ShippedAllies, AnAllyWalksIntoTheNextLevelAsAFullAllyAndTheNextPrisonerDoes
   EXPECT_EQ(l.Badge(), "2");
   EXPECT_EQ(l.Listed(next), 1);
   for (const std::string& line : l.s.scene->Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
+}
+
+// A player walking down the arena hugging a side wall: its allies march on the follow points
+// beside it, but never into the wall (the points on the wall's side lie off the floor's mesh,
+// and an ally drops out of the march for them). The walls' inner faces stand at x = +-8.
+TEST(ShippedAllies, AlliesBesideAPlayerAtTheWallStayOutOfIt) {
+  for (float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side);
+    ShippedLevels l;
+    l.hub->enemyCurrentDamage = l.hub->enemyMeleeCurrentDamage = 0;  // nobody dies on the walk
+    // The prisoner and the two allies waiting in the field: three allies fill the follow points
+    // ahead of the player, two of them out to its sides.
+    std::vector<AIController*> allies{l.FirstCage(0).prisonerAIController.get()};
+    l.Free(l.FirstCage(0));
+    for (cb::SceneObject* marker : l.Section(0).allySpawnHolder->children()) {
+      AIController* waiting = marker->child(0)->child(2)->GetComponent<AIController>();
+      const cb::Vec3 at = waiting->transform().position();
+      l.player->transform().SetPosition({at.x, 0.51f, at.z + 0.5f});
+      l.Play(3);
+      allies.push_back(waiting);
+    }
+    l.Play(120);
+    for (AIController* ally : allies) ASSERT_EQ(ally->sceneObject().name(), "Ally");
+    // At walking pace (5 units a second): out to the wall, then down along it.
+    float deepest = 0;
+    const float step = 5 * kFrame;
+    cb::Vec3 at{0, 0.51f, -14};
+    while (at.z > -34) {
+      if (std::abs(at.x) < 7.2f)
+        at.x += side * step;
+      else
+        at.z -= step;
+      l.player->transform().SetPosition(at);
+      l.Play(1);
+      for (AIController* ally : allies)
+        deepest = std::max(deepest, std::abs(ally->transform().position().x) + 0.6f - 8.0f);
+    }
+    EXPECT_LE(deepest, 0.2f) << "how far an ally's body went into the wall";
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The shipped scene's two chapters: each lays out end to end with its holders named for the
 // saved keys, a navigation mesh under every section, the base behind its door, and a boss at
 // the end.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/mesh/renderer.h"
+#include "engine/mesh/renderer_geometry.h"
 #include "engine/nav/navigation_system.h"
 #include "game/combat/character.h"
 #include "game/authoring_warning.h"
@@ -162,6 +166,40 @@ TEST(ShippedChapters, EveryExitIsAVisibleGateShutExactlyWhileItsBarrierIs) {
   s.scene->RunFrame(1.0f / 60.0f);
   EXPECT_FALSE(gateOf(bossLevel)->FindChild("Bars")->activeSelf()) << "open once it is dead";
   for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines()) ADD_FAILURE() << line;
+}
+
+// The side walls of a laid-out chapter run without a gap or a step from its first base to its
+// last exit: each side's pieces, sections together, cover every z in one line of one thickness.
+TEST(ShippedChapters, TheSideWallsMeetFlushAtEverySeam) {
+  for (int chapter : {0, 1}) {
+    SCOPED_TRACE(chapter);
+    testing::ShippedScene s;
+    LevelManager* levels = s.scene->Find("GameManagers")->GetComponent<GameManagers>()->levelManager.get();
+    s.scene->RunFrame(1.0f / 60.0f);
+    levels->currentChapter = chapter;
+    levels->SpawnLevelByOrder(false);
+    s.scene->RunFrame(1.0f / 60.0f);
+    for (float side : {-1.0f, 1.0f}) {
+      std::vector<cb::Bounds> pieces;
+      for (const auto& section : levels->spawnedLevels)
+        for (const cb::SceneObject* o : s.scene->objects())
+          if (o->IsChildOf(*section->wallHolder))
+            if (const cb::MeshRenderer* r = o->GetComponent<cb::MeshRenderer>();
+                r && cb::WorldBounds(*r).center().x * side > 0)
+              pieces.push_back(cb::WorldBounds(*r));
+      ASSERT_FALSE(pieces.empty());
+      std::sort(pieces.begin(), pieces.end(), [](const cb::Bounds& a, const cb::Bounds& b) { return a.max.z > b.max.z; });
+      const float chapterEnd = levels->spawnedLevels.back()->transform().position().z - 48;
+      float reached = levels->spawnedLevels.front()->transform().position().z;
+      for (const cb::Bounds& b : pieces) {
+        EXPECT_GE(b.max.z, reached - 1e-3f) << "a gap at z " << reached << " on side " << side;
+        reached = std::min(reached, b.min.z);
+        EXPECT_NEAR(b.min.x, pieces.front().min.x, 1e-3f) << "a step at z " << b.max.z;
+        EXPECT_NEAR(b.max.x, pieces.front().max.x, 1e-3f) << "a step at z " << b.max.z;
+      }
+      EXPECT_LE(reached, chapterEnd + 1e-3f) << "the walls stop short of the last exit";
+    }
+  }
 }
 
 }  // namespace
