@@ -7,12 +7,12 @@
 
 namespace cagebreak {
 
-bool AuthoringWarnings::Warn(const cb::Component& component, std::string_view field) {
+bool AuthoringWarnings::Warn(const cb::Component& component, std::string_view field, std::string_view problem) {
   const cb::SceneObject& owner = component.sceneObject();
   if (!given_.emplace(owner.id(), std::string(field)).second) return false;
   std::string line = "scene: object \"" + owner.path() + "\": component \"" +
-                     component.type().name + "\": field \"" + std::string(field) +
-                     "\" is not set; the step that needs it was skipped (set it in the scene)";
+                     component.type().name + "\": field \"" + std::string(field) + "\" " +
+                     std::string(problem);
   std::cerr << line << "\n";
   lines_.push_back(std::move(line));
   return true;

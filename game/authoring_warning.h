@@ -27,7 +27,9 @@ class AuthoringWarnings final : public cb::SceneService {
   explicit AuthoringWarnings(cb::Scene& scene) : cb::SceneService(scene) {}
 
   // Writes the line unless this object+field has already warned; returns whether it wrote.
-  bool Warn(const cb::Component& component, std::string_view field);
+  // `problem` follows the field's name in the line.
+  bool Warn(const cb::Component& component, std::string_view field,
+            std::string_view problem = "is not set; the step that needs it was skipped (set it in the scene)");
   // Every line written so far, in order.
   const std::vector<std::string>& lines() const { return lines_; }
 

@@ -23,7 +23,8 @@ struct KeySpan {
 
 KeySpan FindSpan(const std::vector<float>& times, float t) {
   const size_t n = times.size();
-  if (n == 1 || t <= times.front()) return {0, 0, 0};
+  // Written so that a NaN time lands on the first key instead of one past the last.
+  if (n == 1 || !(t > times.front())) return {0, 0, 0};
   if (t >= times.back()) return {n - 1, n - 1, 0};
   size_t j = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
   size_t i = j - 1;

@@ -21,6 +21,8 @@ void AnimationController::Describe(TypeBuilder<AnimationController>& t) {
 
 namespace {
 
+constexpr double kMaxPassesPerFrame = 64;
+
 // Seconds into the clip for a state's normalised time.
 float ClipTime(const AnimationClip& clip, double normalizedTime) {
   double n = clip.loop ? normalizedTime - std::floor(normalizedTime) : std::min(normalizedTime, 1.0);
@@ -146,7 +148,12 @@ void AnimationController::AdvanceState(const StateDef& def, StateRun& run, float
   if (blend) MotionWeights(m, scratch_);
   const double from = run.normalizedTime;
   const double rate = std::max(0.0f, def.speed) / std::max(1e-4f, MotionLength(m, scratch_));
-  run.normalizedTime = from + dt * rate;
+  // A frame plays at most kMaxPassesPerFrame passes of the clip: the event loop below walks
+  // every pass, so an enormous speed or frame time must not become an enormous loop (or an
+  // infinite time, whose fraction is NaN). A NaN step (infinity times zero) plays nothing.
+  double step = dt * rate;
+  if (!(step >= 0)) step = 0;
+  run.normalizedTime = from + std::min(step, kMaxPassesPerFrame);
   if (m.kind == Motion::Kind::Clip) {
     CollectEvents(*m.clip, from, run.normalizedTime);
   } else if (blend) {

@@ -26,7 +26,6 @@ void ReadKeys(const Json& keys, ClipCurve& curve, float length, const std::strin
     float v[5];
     for (size_t i = 0; i < key.size(); ++i) {
       v[i] = Number(key[i], file, at);
-      if (!std::isfinite(v[i])) Refuse(file, at, "numbers must be finite");
     }
     if (v[0] < 0 || v[0] > length)
       Refuse(file, at, "key time " + std::to_string(v[0]) + " lies outside the clip (0 to its length " +

@@ -118,6 +118,8 @@ struct Reader {
     OnlyKeys(l, {"name", "weight", "blending", "mask", "defaultState", "states", "transitions"}, file, where);
     layer.name = Text(Required(l, "name", file, where), file, where + ".name");
     if (l.contains("weight")) layer.defaultWeight = Number(l["weight"], file, where + ".weight");
+    if (layer.defaultWeight < 0 || layer.defaultWeight > 1)
+      Refuse(file, where + ".weight", "a layer's weight lies between 0 and 1");
     if (l.contains("blending")) {
       std::string b = Text(l["blending"], file, where + ".blending");
       if (b == "override") layer.blending = LayerBlending::Override;

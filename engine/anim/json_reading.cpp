@@ -1,5 +1,6 @@
 #include "engine/anim/json_reading.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -44,7 +45,11 @@ const Json& Required(const Json& parent, const char* key, const std::string& fil
 
 float Number(const Json& v, const std::string& file, const std::string& where) {
   if (!v.is_number()) Refuse(file, where, "expected a number, found " + v.dump());
-  return v.get<float>();
+  // Every time, speed and weight in these files drives sampling; one that is infinite as a float
+  // (1e39 is finite as the double JSON holds) would turn clip times into NaN.
+  const float f = v.get<float>();
+  if (!std::isfinite(f)) Refuse(file, where, v.dump() + " is out of range (numbers here lie within +-3.4e38)");
+  return f;
 }
 
 std::string Text(const Json& v, const std::string& file, const std::string& where) {

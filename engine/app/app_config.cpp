@@ -99,6 +99,11 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
       // The frame time is a float in the scene's clock; a value that rounds to 0 would
       // freeze the run.
       if (static_cast<float>(dt) <= 0) Fail("--fixed-dt " + *value + " is too small to be a frame time");
+      // Work in a frame grows with its length (catch-up steps, effect cycles, clip passes), so
+      // a frame time is bounded like any frame a window could take.
+      if (dt > kMaxFrameTime)
+        Fail("--fixed-dt " + *value + " is longer than a frame can be (at most " + "1" +
+             " s)");
       config.fixedDt = static_cast<float>(dt);
     }
     if (name == "--save-dir") config.saveDir = ParsePath(name, *value);

@@ -10,6 +10,9 @@
 
 namespace cb {
 
+// The longest frame a run accepts, in seconds.
+constexpr double kMaxFrameTime = 1.0;
+
 struct AppConfig {
   bool headless = false;
   std::optional<std::filesystem::path> scene;  // absent: the shipped scenes/main.json

@@ -1,29 +1,39 @@
 #include "engine/app/event_log.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/output_file.h"
 #include "engine/core/scene.h"
 
 namespace cb {
 
 struct EventLog::File {
-  std::ofstream out;
+  explicit File(const std::filesystem::path& path) : out(path, "event log") {}
+  OutputFile out;
 };
 
 EventLog::EventLog(Scene& scene) : SceneService(scene) {}
-EventLog::~EventLog() = default;
 
-void EventLog::Open(const std::filesystem::path& path) {
-  auto file = std::make_unique<File>();
-  file->out.open(path, std::ios::out | std::ios::trunc);
-  if (!file->out)
-    throw std::runtime_error("cannot write the event log " + path.string() +
-                             ": check that its folder exists and is writable");
-  file_ = std::move(file);
+EventLog::~EventLog() {
+  if (!file_) return;
+  try {
+    file_->out.Commit();
+  } catch (const std::exception&) {
+    // Nobody is left to tell; a run reports through Close.
+  }
 }
+
+void EventLog::Open(const std::filesystem::path& path) { file_ = std::make_unique<File>(path); }
+
+void EventLog::Close() {
+  if (!file_) return;
+  std::unique_ptr<File> file = std::move(file_);
+  file->out.Commit();
+}
+
+std::filesystem::path EventLog::writingTo() const { return file_ ? file_->out.writingTo() : std::filesystem::path(); }
 
 bool EventLog::open() const { return file_ != nullptr; }
 
@@ -48,8 +58,8 @@ void EventLog::Write(std::string_view event, std::initializer_list<EventField> f
         },
         f.value);
   }
-  file_->out << line.dump() << '\n';
-  file_->out.flush();
+  file_->out.Write(line.dump() + '\n');
+  file_->out.Flush();
 }
 
 }  // namespace cb

@@ -28,12 +28,17 @@ class EventLog final : public SceneService {
   explicit EventLog(Scene& scene);
   ~EventLog() override;
 
-  // Starts a new file (an existing one is replaced). Throws std::runtime_error naming the
-  // path when it cannot be written.
+  // Starts a new file, which replaces an existing one at Close (engine/app/output_file.h).
+  // Throws std::runtime_error naming the path when it cannot be written.
   void Open(const std::filesystem::path& path);
   bool open() const;
   // One line, flushed at once: a run that stops in a bad frame keeps the events before it.
   void Write(std::string_view event, std::initializer_list<EventField> fields);
+  // Puts the file in place. Throws std::runtime_error naming it when any line could not be
+  // written. A log never closed is put in place when the scene goes, failures unreported.
+  void Close();
+  // The file the lines go to until Close (for readers during the run).
+  std::filesystem::path writingTo() const;
 
  private:
   struct File;

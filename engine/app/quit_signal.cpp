@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <iterator>
 
 namespace cb {
 namespace {
@@ -12,7 +13,9 @@ volatile std::sig_atomic_t gQuitSignal = 0;
 
 extern "C" void OnQuitSignal(int signal) { gQuitSignal = signal; }
 
-struct sigaction gPreviousInt, gPreviousTerm;
+// SIGHUP too: a closed terminal or a logged-out session ends the game the same way.
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gPrevious[std::size(kQuitSignals)];
 
 }  // namespace
 
@@ -23,13 +26,11 @@ QuitSignalHandlers::QuitSignalHandlers() {
   sigemptyset(&action.sa_mask);
   // SA_RESETHAND: the handler runs once, a second Ctrl-C kills a game that does not stop.
   action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, &gPreviousInt);
-  sigaction(SIGTERM, &action, &gPreviousTerm);
+  for (size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &action, &gPrevious[i]);
 }
 
 QuitSignalHandlers::~QuitSignalHandlers() {
-  sigaction(SIGINT, &gPreviousInt, nullptr);
-  sigaction(SIGTERM, &gPreviousTerm, nullptr);
+  for (size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &gPrevious[i], nullptr);
 }
 
 bool QuitSignalHandlers::Received() { return gQuitSignal != 0; }

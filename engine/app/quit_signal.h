@@ -1,5 +1,5 @@
 #pragma once
-// SIGINT and SIGTERM ask the app to quit: the handler only sets a flag (all a signal handler
+// SIGINT, SIGTERM and SIGHUP ask the app to quit: the handler only sets a flag (all a signal handler
 // may safely do), and the main loop quits at the next frame boundary through the same path
 // as the end of a timed run, so the quit callbacks run and the store is saved.
 namespace cb {

@@ -2,13 +2,15 @@
 
 #include <chrono>
 #include <exception>
-#include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "engine/app/asset_root.h"
 #include "engine/app/main_loop.h"
+#include "engine/app/output_file.h"
+#include "engine/app/output_paths.h"
 #include "engine/app/prefs_service.h"
 #include "engine/app/quit_signal.h"
 #include "engine/app/save_point.h"
@@ -17,6 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/game_view.h"
+#include "engine/render/screenshot.h"
 #include "engine/render/sdl_input_source.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
@@ -37,15 +40,6 @@ namespace {
 
 constexpr const char* kShippedScene = "scenes/main.json";
 
-void WriteDump(const Scene& scene, const fs::path& file) {
-  const std::string text = DumpScene(scene);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out)
-    throw std::runtime_error("cannot write the scene dump " + fs::absolute(file).string() +
-                             ": check that its folder exists and is writable");
-}
 
 // A windowed run with an input script: the script plays its taps, the window still reports
 // being closed (and its own pointer and keys).
@@ -80,12 +74,21 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
     clock = &shiftedClock.emplace(*clock, std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                               std::chrono::duration<double>(config.clockShift)));
 
+  const std::string scenePath =
+      config.scene ? fs::absolute(*config.scene).lexically_normal().string() : std::string(kShippedScene);
   std::optional<PrefsStore> store;
   std::optional<ScriptedInput> script;
   try {
+    const fs::path saveFolder = ResolveSaveFolder(config.saveDir, environment.saveFolder);
+    try {
+      RefuseOutputsOverInputs(config, {config.scene ? fs::path(scenePath) : environment.assetRoot / kShippedScene,
+                                       environment.assetRoot, saveFolder});
+    } catch (const UsageError& e) {
+      report(e.what());
+      return 2;
+    }
     // Open creates the folder (and says so when it cannot).
-    store.emplace(PrefsStore::Open(ResolveSaveFolder(config.saveDir, environment.saveFolder),
-                                   [&report](const std::string& notice) { report(notice); }));
+    store.emplace(PrefsStore::Open(saveFolder, [&report](const std::string& notice) { report(notice); }));
     if (config.input) script.emplace(ScriptedInput::FromFile(*config.input));
   } catch (const std::exception& e) {
     report(e.what());
@@ -148,8 +151,6 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
                         : windowInput ? static_cast<InputSource*>(windowInput.get())
                                       : driver;
 
-  const std::string scenePath =
-      config.scene ? fs::absolute(*config.scene).lexically_normal().string() : std::string(kShippedScene);
   try {
     LoadSceneFile(scene, registry, scenePath);
   } catch (const std::exception& e) {
@@ -167,12 +168,24 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
       view->Render(scene);
       view->Present();
     };
+  // Every output is checked and put in place whole; the first that fails makes the exit 1.
+  int exitCode = 0;
+  auto output = [&](const std::function<void()>& write) {
+    try {
+      write();
+    } catch (const std::exception& e) {
+      report(e.what());
+      exitCode = 1;
+    }
+  };
+  std::optional<RgbaImage> lastFrame;
   try {
     RunMainLoop(scene, source, loop, &QuitSignalHandlers::Received);
+    // The state the last frame left, drawn once more into the back buffer and read back; it is
+    // written after the save, so a screenshot that cannot be written loses no progress.
     if (view && config.screenshot) {
-      // The state the last frame left, drawn once more into the back buffer and read back.
       view->Render(scene);
-      view->SaveScreenshot(config.screenshot->string());
+      lastFrame = view->Screenshot();
     }
   } catch (const std::exception& e) {
     std::string message = "stopped in frame ";
@@ -181,24 +194,14 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
     message += e.what();
     message += " (progress of this run is not saved)";
     report(message);
+    output([&] { scene.Service<EventLog>().Close(); });  // the events up to the bad frame
     return 1;
   }
 
-  int exitCode = 0;
-  try {
-    QuitAndSave(scene, *store);
-  } catch (const std::exception& e) {
-    report(e.what());
-    exitCode = 1;
-  }
-  if (config.dumpScene) {
-    try {
-      WriteDump(scene, *config.dumpScene);
-    } catch (const std::exception& e) {
-      report(e.what());
-      exitCode = 1;
-    }
-  }
+  output([&] { QuitAndSave(scene, *store); });
+  if (lastFrame) output([&] { WriteOutputFile(*config.screenshot, "screenshot", EncodePng(*lastFrame)); });
+  if (config.dumpScene) output([&] { WriteOutputFile(*config.dumpScene, "scene dump", DumpScene(scene)); });
+  output([&] { scene.Service<EventLog>().Close(); });
   return exitCode;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one place where a run's progress is written. Every way a run ends comes here, between
-// two frames and never inside one: the frame limit of a timed run, the window closed, SIGINT
-// or SIGTERM, the app sent to the background on a phone. A platform that never quits (a
+// two frames and never inside one: the frame limit of a timed run, the window closed, SIGINT,
+// SIGTERM or SIGHUP, the app sent to the background on a phone. A platform that never quits (a
 // browser tab) calls it where the page is hidden or left.
 namespace cb {
 

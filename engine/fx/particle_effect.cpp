@@ -8,6 +8,10 @@
 
 namespace cb {
 
+namespace {
+constexpr double kMaxCyclesPerFrame = 1000;
+}  // namespace
+
 const EnumInfo& EnumInfoOf(SimulationSpace) {
   static const EnumInfo info{"SimulationSpace", {{"Local", 0}, {"World", 1}}};
   return info;
@@ -109,6 +113,8 @@ Vec3 ParticleEffect::ParticleWorldPosition(const Particle& p) const {
 }
 
 void ParticleEffect::Simulate(float dt) {
+  // An infinite frame (a huge time scale) would leave NaN ages and cycle times behind.
+  if (!std::isfinite(dt) || dt < 0) dt = 0;
   constexpr float kStandardGravity = 9.81f;
   Vec3 gravity = Vec3::Down() * (kStandardGravity * gravityScale);
   if (simulationSpace == SimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
@@ -131,6 +137,9 @@ void ParticleEffect::Simulate(float dt) {
     // A cycle shorter than this guard would make a looping effect spin on one frame.
     const double cycle = std::max(duration, 0.01f);
     double to = cycleTime_ + dt;
+    // Every cycle a frame spans is played, up to kMaxCyclesPerFrame: beyond that (a frame
+    // scaled to hours) the earliest are left out, so the frame's work stays bounded.
+    if (loop && to > kMaxCyclesPerFrame * cycle) to = (kMaxCyclesPerFrame - 1) * cycle + std::fmod(to, cycle);
     for (;;) {
       const double segmentEnd = std::min(to, cycle);
       const bool cycleEnds = to >= cycle;

@@ -55,7 +55,11 @@ class LineParser {
     double x = 0, y = 0;
     if (w.size() != at + 2 || !ParseNumber(w[at], x) || !ParseNumber(w[at + 1], y))
       Fail(Join("'", action, "' takes a screen position in pixels: '", action, " X Y'"));
-    return {static_cast<float>(x), static_cast<float>(y)};
+    // Positions are floats: 1e39 is a number here and infinite there.
+    const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      Fail(Join("the position ", w[at], " ", w[at + 1], " is out of range (a screen position lies within +-3.4e38)"));
+    return p;
   }
 
   Key KeyArgument(const std::vector<std::string_view>& w, size_t at, std::string_view action) const {
@@ -133,6 +137,9 @@ ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events)
     : events_(std::move(events)), pushed_(events_.size(), false) {}
 
 ScriptedInput ScriptedInput::FromFile(const std::filesystem::path& file) {
+  // A folder opens as a stream that reads nothing, which would pass for an empty script.
+  if (std::error_code ec; std::filesystem::is_directory(file, ec))
+    throw InputScriptError(Join("cannot read the input script ", file.string(), ": it is a folder; name a script file"));
   std::ifstream in(file, std::ios::binary);
   if (!in) throw InputScriptError(Join("cannot read the input script ", file.string(), ": no such file or no permission"));
   std::ostringstream text;

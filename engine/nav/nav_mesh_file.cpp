@@ -3,6 +3,9 @@
 #include <DetourNavMesh.h>
 
 #include <bit>
+#include <climits>
+#include <cmath>
+#include <iterator>
 #include <cstring>
 
 #include "engine/core/asset.h"
@@ -63,7 +66,8 @@ class Reader {
   size_t at_ = 0;
 };
 
-int Align4(int n) { return (n + 3) & ~3; }
+// size_t, not int: counts near 2^31 times a record size must not wrap into a plausible size.
+size_t Align4(size_t n) { return (n + 3) & ~size_t{3}; }
 
 // The size Detour derives from a tile header; it reads the tile by these offsets without
 // checking them, so they must match the bytes we have.
@@ -74,6 +78,102 @@ size_t DetourTileSize(const dtMeshHeader& h) {
          Align4(sizeof(float) * 3 * h.detailVertCount) + Align4(4 * h.detailTriCount) +
          Align4(sizeof(dtBVNode) * h.bvNodeCount) +
          Align4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+}
+
+// Detour trusts every index inside a tile: a polygon's vertices and neighbours, the detail
+// meshes' bases, the bounding-volume tree's leaves and skips, the off-mesh connections'
+// polygons. The checksum only catches accidents, so each index is checked against its array
+// here; the answer is what is wrong, or empty for a sound tile. `size` already matches the
+// header's counts (DetourTileSize).
+std::string TileFault(const unsigned char* p, const dtMeshHeader& h) {
+  auto finite = [](const float* v, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+      if (!std::isfinite(v[i])) return false;
+    return true;
+  };
+  const unsigned char* at = p + Align4(sizeof(dtMeshHeader));
+  auto next = [&at](size_t bytes) {
+    const unsigned char* start = at;
+    at += Align4(bytes);
+    return start;
+  };
+  // Copies, not casts: the file's bytes need not be aligned for these types.
+  auto load = [](const unsigned char* base, size_t index, auto& out) {
+    std::memcpy(&out, base + index * sizeof(out), sizeof(out));
+  };
+  const unsigned char* verts = next(sizeof(float) * 3 * h.vertCount);
+  const unsigned char* polys = next(sizeof(dtPoly) * h.polyCount);
+  next(sizeof(dtLink) * h.maxLinkCount);  // filled in by Detour when the tile is added
+  const unsigned char* details = next(sizeof(dtPolyDetail) * h.detailMeshCount);
+  const unsigned char* detailVerts = next(sizeof(float) * 3 * h.detailVertCount);
+  const unsigned char* detailTris = next(4 * h.detailTriCount);
+  const unsigned char* nodes = next(sizeof(dtBVNode) * h.bvNodeCount);
+  const unsigned char* cons = next(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+
+  const float header[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bmin[0], h.bmin[1],
+                          h.bmin[2],        h.bmax[0],        h.bmax[1],       h.bmax[2], h.bvQuantFactor};
+  if (!finite(header, std::size(header))) return "a number in its header is not finite";
+  for (int i = 0; i < h.vertCount; ++i) {
+    float v[3];
+    load(verts, i, v);
+    if (!finite(v, 3)) return "vertex " + std::to_string(i) + " is not finite";
+  }
+  for (int i = 0; i < h.detailVertCount; ++i) {
+    float v[3];
+    load(detailVerts, i, v);
+    if (!finite(v, 3)) return "detail vertex " + std::to_string(i) + " is not finite";
+  }
+  if (h.offMeshConCount > h.polyCount || h.offMeshBase < 0 || h.offMeshBase > h.polyCount)
+    return "its off-mesh connections do not fit its polygons";
+  for (int i = 0; i < h.polyCount; ++i) {
+    dtPoly poly;
+    load(polys, i, poly);
+    const std::string which = "polygon " + std::to_string(i);
+    const bool offMesh = poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+    if (poly.getType() > DT_POLYTYPE_OFFMESH_CONNECTION) return which + " has an unknown type";
+    if (offMesh ? poly.vertCount != 2 : (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON))
+      return which + " has " + std::to_string(poly.vertCount) + " vertices";
+    for (int k = 0; k < poly.vertCount; ++k) {
+      if (poly.verts[k] >= h.vertCount) return which + " names vertex " + std::to_string(poly.verts[k]);
+      const unsigned short n = poly.neis[k];
+      if (n & DT_EXT_LINK) {
+        if ((n & 0xff) != 0xff && (n & 0xff) > 7) return which + " links to no side of the tile";
+      } else if (n > h.polyCount) {
+        return which + " names neighbour " + std::to_string(n - 1);
+      }
+    }
+    if (offMesh) continue;
+    // Detour finds a ground polygon's detail mesh by the polygon's own index.
+    if (i >= h.detailMeshCount) return which + " has no detail mesh";
+    dtPolyDetail d;
+    load(details, i, d);
+    if (uint64_t{d.vertBase} + d.vertCount > static_cast<uint64_t>(h.detailVertCount) ||
+        uint64_t{d.triBase} + d.triCount > static_cast<uint64_t>(h.detailTriCount))
+      return "the detail mesh of " + which + " reaches past the detail arrays";
+    for (unsigned t = 0; t < d.triCount; ++t) {
+      const unsigned char* tri = detailTris + 4 * (size_t{d.triBase} + t);
+      for (int k = 0; k < 3; ++k)
+        if (tri[k] >= poly.vertCount + d.vertCount)
+          return "the detail mesh of " + which + " names vertex " + std::to_string(tri[k]);
+    }
+  }
+  for (int i = 0; i < h.bvNodeCount; ++i) {
+    dtBVNode node;
+    load(nodes, i, node);
+    // A leaf holds its polygon; an inner node the count of nodes its subtree spans.
+    if (node.i >= 0 ? node.i >= h.polyCount : (node.i == INT_MIN || i - node.i > h.bvNodeCount))
+      return "bounding-volume node " + std::to_string(i) + " points outside the tree";
+  }
+  for (int i = 0; i < h.offMeshConCount; ++i) {
+    dtOffMeshConnection con;
+    load(cons, i, con);
+    dtPoly poly;
+    if (con.poly >= h.polyCount) return "off-mesh connection " + std::to_string(i) + " names no polygon";
+    load(polys, con.poly, poly);
+    if (poly.getType() != DT_POLYTYPE_OFFMESH_CONNECTION || !finite(con.pos, 6) || !std::isfinite(con.rad))
+      return "off-mesh connection " + std::to_string(i) + " is not sound";
+  }
+  return {};
 }
 
 }  // namespace
@@ -133,6 +233,10 @@ std::shared_ptr<NavMeshData> ReadNavMeshData(std::string_view bytes, const std::
     v->z = in.Get<float>("the box");
   }
   data->tileWorldSize = in.Get<float>("the tile grid");
+  // Detour divides world positions by the tile size from the origin.
+  if (!(data->tileWorldSize > 0) || !std::isfinite(data->tileWorldSize) || !std::isfinite(data->origin.x) ||
+      !std::isfinite(data->origin.y) || !std::isfinite(data->origin.z))
+    in.Fail("the tile grid's origin or size is not a finite number");
   const uint32_t count = in.Get<uint32_t>("the tile count");
   if (count > kMaxTiles) in.Fail(std::to_string(count) + " tiles is more than a mesh can hold");
   data->tiles.resize(count);
@@ -156,6 +260,8 @@ std::shared_ptr<NavMeshData> ReadNavMeshData(std::string_view bytes, const std::
         h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0 ||
         DetourTileSize(h) != size)
       in.Fail(where + "its header does not match its data");
+    if (std::string fault = TileFault(reinterpret_cast<const unsigned char*>(p), h); !fault.empty())
+      in.Fail(where + fault);
     t.bytes = std::make_shared<const std::vector<uint8_t>>(p, p + size);
   }
   if (in.at() != bytes.size()) in.Fail("unexpected bytes after the last tile");

@@ -485,8 +485,9 @@ NavMeshInstance NavigationSystem::AddNavMeshData(std::shared_ptr<NavMeshData> da
     std::memcpy(copy, t.bytes->data(), t.bytes->size());
     if (dtStatusFailed(inst->nav->addTile(copy, size, DT_TILE_FREE_DATA, 0, nullptr))) {
       dtFree(copy);
-      Report("navigation: tile (" + std::to_string(t.x) + ", " + std::to_string(t.z) +
-             ") was refused by Detour; rebuild the data");
+      Report("navigation: tile (" + std::to_string(t.x) + ", " + std::to_string(t.z) + ") of " +
+             (data->path().empty() ? std::string("the data built at run time") : data->path()) +
+             " was refused by Detour; rebuild the data");
       return {};
     }
   }

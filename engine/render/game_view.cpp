@@ -34,9 +34,9 @@ void GameView::Render(Scene& scene) {
   renderer_->Render(list_, static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
-void GameView::SaveScreenshot(const std::string& path) {
+RgbaImage GameView::Screenshot() {
   Vec2 size = window_->drawableSize();
-  WritePng(ReadFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y)), path);
+  return ReadFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
 void GameView::Present() { window_->Swap(); }

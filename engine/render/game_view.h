@@ -6,6 +6,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/draw_list_builder.h"
+#include "engine/render/screenshot.h"
 #include "engine/render/window.h"
 
 namespace cb {
@@ -23,8 +24,8 @@ class GameView {
   // Draws the scene's current state into the back buffer (not yet shown). Texts that name no
   // font use the shipped fonts/DejaVuSans.ttf.
   void Render(Scene& scene);
-  // Writes what Render drew as a PNG; call before Present.
-  void SaveScreenshot(const std::string& path);
+  // What Render drew, read back; call before Present.
+  RgbaImage Screenshot();
   void Present();
   const DrawList& lastDrawList() const { return list_; }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace cb {
 
@@ -23,10 +24,15 @@ RgbaImage ReadFramebuffer(int width, int height) {
   return image;
 }
 
-void WritePng(const RgbaImage& image, const std::string& path) {
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4))
-    throw std::runtime_error("cannot write the screenshot " + path +
-                             ": check that its folder exists and is writable");
+std::string EncodePng(const RgbaImage& image) {
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4))
+    throw std::runtime_error("cannot encode a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                             " screenshot as PNG");
+  return png;
 }
 
 }  // namespace cb

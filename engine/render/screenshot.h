@@ -1,6 +1,6 @@
 #pragma once
 // Reading back what the renderer drew: the current framebuffer as RGBA rows, top row first,
-// and writing it as a PNG. Needs a current GL context.
+// and encoding it as a PNG. Needs a current GL context.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ struct RgbaImage {
 
 // The bound framebuffer's colour, width x height from the bottom-left corner.
 RgbaImage ReadFramebuffer(int width, int height);
-// Throws std::runtime_error naming the file when it cannot be written.
-void WritePng(const RgbaImage& image, const std::string& path);
+// The image as the bytes of a PNG file (the caller writes them, see engine/app/output_file.h).
+std::string EncodePng(const RgbaImage& image);
 
 }  // namespace cb

@@ -34,6 +34,18 @@ void PlayEffect(const cb::Component& self, const cb::Ref<cb::ParticleEffect>& ef
                 std::string_view field) {
   if (cb::ParticleEffect* e = NeedReference(self, effect, field)) e->Play();
 }
+
+// Every coin is a scene object with a body of its own: a drop beyond this is a slip in the
+// tuning, and spawning it would stall the kill while memory runs out.
+constexpr int32_t kMaxCoinsPerDrop = 1000;
+
+int32_t CappedCoinDrop(const GameManagers& gm, int32_t amount, std::string_view field) {
+  if (amount <= kMaxCoinsPerDrop) return amount;
+  gm.scene().Service<AuthoringWarnings>().Warn(
+      gm, field, "is " + std::to_string(amount) + "; a drop is capped at " + std::to_string(kMaxCoinsPerDrop) +
+                     " coins (lower it in the scene)");
+  return kMaxCoinsPerDrop;
+}
 }  // namespace
 
 void Character::Describe(cb::TypeBuilder<Character>& t) {
@@ -251,9 +263,9 @@ cb::Routine Character::Die(float delay, cb::Vec3 /*force*/,
   const AIType type = fighterType();
   if (gm) {
     if (type == AIType::Boss)
-      SpawnCoins(gm->bossCoinDropAmount, gm->coinStartVelocity);
+      SpawnCoins(CappedCoinDrop(*gm, gm->bossCoinDropAmount, "bossCoinDropAmount"), gm->coinStartVelocity);
     else if (type != AIType::Ally)
-      SpawnCoins(gm->enemyCoinDropAmount, gm->coinStartVelocity);
+      SpawnCoins(CappedCoinDrop(*gm, gm->enemyCoinDropAmount, "enemyCoinDropAmount"), gm->coinStartVelocity);
     if (SoundManager* sounds = SoundManagerOf(*gm)) {
       if (type == AIType::Boss)
         sounds->PlaySound(this, sounds->bossDie, gm->volumeBossDie);

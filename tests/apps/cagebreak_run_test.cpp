@@ -166,6 +166,14 @@ TEST_F(AppRun, WithoutHeadlessTheGameDrawsInAWindowAndScreenshotsIt_Offscreen) {
   };
   EXPECT_EQ(be32(16), 540);
   EXPECT_EQ(be32(20), 960);
+
+  // A screenshot that cannot be written is named and fails the run.
+  const fs::path saves = temp.path() / "saves-full";
+  Result full = RunChild(CAGEBREAK_EXE, {"--frames", "3", "--save-dir", saves.string(), "--screenshot", "/dev/full"},
+                         temp.path());
+  EXPECT_EQ(full.exitCode, 1) << full.err;
+  EXPECT_NE(full.err.find("cannot write the screenshot /dev/full: No space left on device"), std::string::npos)
+      << full.err;
   unsetenv("SDL_VIDEODRIVER");
   if (asan) setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
   else unsetenv("ASAN_OPTIONS");
@@ -194,7 +202,7 @@ bool WaitForStore(const fs::path& saves) {
 }
 
 TEST_F(AppRun, QuitSignalsEndTheRunThroughTheQuitCallbacksAndTheSave) {
-  for (int signal : {SIGTERM, SIGINT}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     const fs::path saves = temp.path() / ("saves-" + std::to_string(signal));
     const Child game = Start(TEST_GAME_EXE,
                              {"--headless", "--scene", "tests/fixtures/app/wanderers.json", "--save-dir", saves.string()},

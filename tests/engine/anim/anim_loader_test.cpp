@@ -59,6 +59,11 @@ TEST(AnimLoader, BadFilesAreRefusedWithTheFileThePlaceAndTheFix) {
       {R"({"length": 1, "events": [{"time": 3, "operation": "Hit"}]})", "events[0].time"},
       {R"({"length": 1, "events": [{"time": 0.5, "operation": ""}]})", "name the operation to call"},
       {R"({"length": 1,})", "clip.json: not valid JSON"},
+      // Finite as a double, infinite as the float a clip holds.
+      {R"({"length": 1e39})", "clip.json: length: 1e+39 is out of range"},
+      {R"({"length": 1, "curves": [{"path": "Arm", "position": [[0, 1e39,0,0]]}]})",
+       "curves[0].position[0]: 1e+39 is out of range"},
+      {R"({"length": 1, "events": [{"time": -1e39, "operation": "Hit"}]})", "events[0].time: -1e+39 is out of range"},
   };
   for (const auto& [clipText, message] : cases) {
     AnimFixture f;
@@ -92,6 +97,19 @@ TEST(AnimLoader, BadFilesAreRefusedWithTheFileThePlaceAndTheFix) {
       {withTransition(R"({"from": "A", "to": "B", "when": [["Speed", "==", 1]]})"), "equality is for ints"},
       {withTransition(R"({"from": "A", "to": "B", "when": [["On", ">", 1]]})"), "\"On\" is a bool: use"},
       {withTransition(R"({"from": "A", "to": "B", "when": [["Go", "false"]]})"), "\"false\" means nothing"},
+      {ctl(R"("layers": [{"name": "Base", "states": [{"name": "A", "speed": 1e39}]}])"),
+       "layers[0].states[0].speed: 1e+39 is out of range"},
+      {ctl(R"("layers": [{"name": "Base", "weight": 1.5, "states": [{"name": "A"}]}])"),
+       "layers[0].weight: a layer's weight lies between 0 and 1"},
+      {ctl(R"("layers": [{"name": "Base", "states": [{"name": "A", "blend1d": {"parameter": "Speed",
+         "children": [{"clip": "clip.json", "threshold": 1e39}]}}]}])"),
+       "threshold: 1e+39 is out of range"},
+      {ctl(R"("layers": [{"name": "Base", "states": [{"name": "A", "blend2d": {"parameters": ["Speed", "Speed"],
+         "children": [{"clip": "clip.json", "position": [0, -1e39]}]}}]}])"),
+       "-1e+39 is out of range"},
+      {withTransition(R"({"from": "A", "to": "B", "exitTime": 1e39})"), "exitTime: 1e+39 is out of range"},
+      {withTransition(R"({"from": "A", "to": "B", "exitTime": 1, "duration": 1e39})"),
+       "duration: 1e+39 is out of range"},
       {R"({"parameters": [{"name": "X", "type": "double"}], "layers": []})", "\"bool\", \"float\", \"int\" or \"trigger\""},
       {R"({"parameters": [{"name": "X", "type": "int", "default": 1.5}], "layers": []})", "a whole number"},
   };

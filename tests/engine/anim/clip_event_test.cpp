@@ -2,6 +2,8 @@
 // a disabled controller, and clear reports for events that cannot be delivered.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "anim_fixture.h"
 
 namespace cb::test {
@@ -58,6 +60,21 @@ TEST(ClipEvents, OneLongStepFiresEveryPassItCrossesInTimeOrder) {
   EXPECT_EQ(ops, (std::vector<std::string>{"Hit", "Step", "Step", "Amount", "Hit", "Step", "Step", "Amount",
                                            "Hit", "Step"}));
   EXPECT_EQ(StepArgs(*f.log), (std::vector<int32_t>{1, 2, 1, 2, 1}));
+}
+
+TEST(ClipEvents, AnEnormousSpeedOrFrameIsBoundedAndKeepsThePoseFinite) {
+  // 3e38 times a long frame is infinite as a float: its clip time would be NaN.
+  for (float speed : {3e38f, 1e30f}) {
+    AnimFixture f;
+    WriteWalk(f, true);
+    f.Controller(kOneState).speed = speed;
+    f.Run(2, 10.0f);
+    const Quat q = f.leg->transform().localRotation();
+    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.w)) << speed;
+    // Every pass fires its events, up to the cap on passes in one frame.
+    EXPECT_GT(FramesOf(*f.log, "Hit").size(), 2u);
+    EXPECT_LE(FramesOf(*f.log, "Hit").size(), 2u * 65);
+  }
 }
 
 TEST(ClipEvents, ClipThatDoesNotLoopFiresEachEventOnceEvenWhenItOvershoots) {

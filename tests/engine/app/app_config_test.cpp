@@ -74,6 +74,9 @@ TEST(AppConfig, BadCommandLinesGetOneMessageNamingTheFix) {
       {{"--fixed-dt", "0"}, "--fixed-dt takes a number of seconds above 0, not '0'"},
       {{"--fixed-dt", "nan"}, "--fixed-dt takes a number of seconds above 0, not 'nan'"},
       {{"--fixed-dt", "1e-60"}, "--fixed-dt 1e-60 is too small to be a frame time"},
+      // 1e39 is finite as a double and infinite as the float a frame time is.
+      {{"--fixed-dt", "1e39"}, "--fixed-dt 1e39 is longer than a frame can be (at most 1 s)"},
+      {{"--fixed-dt", "1e9"}, "--fixed-dt 1e9 is longer than a frame can be"},
       {{"--scene", ""}, "--scene takes a path, not an empty text"},
       {{"--dump-scene="}, "--dump-scene takes a path"},
       {{"--headless=yes"}, "--headless takes no value"},

@@ -22,6 +22,8 @@ TEST(EventLog, WritesOneLinePerEventWithFrameTimeAndTypedFields) {
   scene.RunFrame(0.25f);
   log.Write("fighter_died", {{"kind", std::string_view("Enemy")}, {"position", Vec3{1, 0.5f, -2}}});
   log.Write("level_started", {{"level", 3LL}, {"fast", false}, {"ratio", 0.5}});
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "e.jsonl")) << "in place only when whole";
+  log.Close();
   std::ifstream in(temp.path() / "e.jsonl");
   std::string a, b, rest;
   std::getline(in, a);
@@ -42,6 +44,35 @@ TEST(EventLog, AnUnwritablePathIsNamed) {
     EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
   }
   EXPECT_FALSE(scene.Service<EventLog>().open());
+}
+
+// A full disk: the lines that could not be written make Close fail naming the file, and
+// the file that was there before is left as it was.
+TEST(EventLog, AFailedWriteIsReportedAtCloseAndLeavesTheOldFileAlone) {
+  testing::TempFolder temp;
+  const auto path = temp.path() / "e.jsonl";
+  { std::ofstream(path) << "before\n"; }
+  {
+    Scene scene;
+    EventLog& log = scene.Service<EventLog>();
+    log.Open("/dev/full");
+    log.Write("coin_collected", {});
+    try {
+      log.Close();
+      ADD_FAILURE() << "a lost line was not reported";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("cannot write the event log /dev/full: No space left on device"),
+                std::string::npos)
+          << e.what();
+    }
+    log.Open(path);
+    log.Write("coin_collected", {});
+  }  // the scene goes without Close: the log is put in place all the same
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_NE(line.find("coin_collected"), std::string::npos) << line;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1) << "no temporary file left";
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // Counts runs from the store when it starts; at quit writes the frame count and its note.
 class QuitSaver : public Component {
   CB_COMPONENT(QuitSaver, Component)
@@ -133,6 +138,66 @@ TEST_F(RunGameFixture, AnUnwritableDumpIsReportedAfterTheSave) {
   EXPECT_EQ(Run(config), 1);
   EXPECT_NE(errors.str().find((temp.path() / "no-folder" / "dump.json").string()), std::string::npos) << errors.str();
   EXPECT_EQ(PrefsStore::Open(temp.path() / "saves").GetInt("quitFrame", -1), 5) << "the save is not lost";
+}
+
+// An output pointed at what the run reads is refused before anything is opened: writing it
+// would empty the scene or wipe the save.
+TEST_F(RunGameFixture, AnOutputOverTheSceneAnAssetOrTheStoreIsRefusedAndLeavesItWhole) {
+  fs::copy_file(fs::path(CAGEBREAK_SOURCE_DIR) / "tests/fixtures/app/quit_saver.json", temp.path() / "scene.json");
+  const std::string sceneText = ReadText(temp.path() / "scene.json");
+  ASSERT_EQ(Run(Config("tests/fixtures/app/quit_saver.json")), 0) << errors.str();  // a save to protect
+  const fs::path store = temp.path() / "saves" / "prefs.sqlite";
+  const fs::path shipped = fs::path(CAGEBREAK_SOURCE_DIR) / "assets" / "scenes" / "main.json";
+  struct Case {
+    std::function<void(AppConfig&)> change;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {[&](AppConfig& c) { c.events = c.scene = temp.path() / "scene.json"; }, "would overwrite the scene being played"},
+      {[&](AppConfig& c) { c.dumpScene = temp.path() / "." / "scene.json"; }, "would overwrite the scene being played"},
+      {[&](AppConfig& c) { c.events = store; }, "would overwrite the saved game in"},
+      {[&](AppConfig& c) { c.dumpScene = shipped; }, "would overwrite a file of the assets folder"},
+      {[&](AppConfig& c) { c.input = c.events = fs::path(CAGEBREAK_SOURCE_DIR) / "tests/fixtures/app/taps.txt"; },
+       "would overwrite the --input script"},
+      {[&](AppConfig& c) { c.events = c.dumpScene = temp.path() / "out.json"; }, "--dump-scene"},
+  };
+  for (const Case& c : cases) {
+    errors.str("");
+    AppConfig config = Config((temp.path() / "scene.json").c_str());
+    c.change(config);
+    EXPECT_EQ(Run(config), 2) << c.expected;
+    const std::string message = errors.str();
+    EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  }
+  EXPECT_EQ(ReadText(temp.path() / "scene.json"), sceneText);
+  EXPECT_EQ(PrefsStore::Open(temp.path() / "saves").GetInt("quitFrame", -1), 5) << "the save is whole";
+  EXPECT_FALSE(fs::exists(temp.path() / "out.json"));
+}
+
+// A full disk: the outputs that could not be written are named and the exit is 1, after the
+// save, which is kept.
+TEST_F(RunGameFixture, AnOutputThatCannotBeWrittenIsNamedAndTheSaveIsKept) {
+  const std::pair<std::function<void(AppConfig&)>, const char*> cases[] = {
+      {[](AppConfig& c) { c.events = "/dev/full"; }, "cannot write the event log /dev/full: No space left on device"},
+      {[](AppConfig& c) { c.dumpScene = "/dev/full"; }, "cannot write the scene dump /dev/full: No space left on device"},
+  };
+  // Logs an event every frame, so the event log has lines to lose.
+  struct Logger : InputSource {
+    explicit Logger(Scene& s) : scene(s) {}
+    void Feed(Input&, const FrameStamp&) override { scene.Service<EventLog>().Write("tick", {}); }
+    Scene& scene;
+  };
+  for (const auto& [change, expected] : cases) {
+    errors.str("");
+    fs::remove_all(temp.path() / "saves");
+    AppConfig config = Config("tests/fixtures/app/quit_saver.json");
+    config.autoplay = true;
+    change(config);
+    EXPECT_EQ(Run(config, [](Scene& s) { return std::make_unique<Logger>(s); }), 1) << expected;
+    EXPECT_NE(errors.str().find(expected), std::string::npos) << errors.str();
+    EXPECT_EQ(PrefsStore::Open(temp.path() / "saves").GetInt("quitFrame", -1), 5) << expected;
+  }
 }
 
 // A bot that presses a key every frame, so the scene sees it was fed before each frame.

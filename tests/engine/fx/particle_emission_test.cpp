@@ -1,6 +1,8 @@
 // How many particles an effect has out over time: bursts, rates, cycles and lifetimes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fx_fixture.h"
 
 namespace cb::test {
@@ -65,6 +67,28 @@ TEST(ParticleEmission, LoopingEffectRepeatsItsBurstsEveryCycleEvenInOneLongFrame
   EXPECT_EQ(e.particleCount(), 20);
   EXPECT_TRUE(e.IsEmitting());
   EXPECT_NEAR(e.cycleTime(), 0.1f, 1e-4f);
+}
+
+// A frame of hours (an enormous time scale) must not walk every 10 ms cycle it spans.
+TEST(ParticleEmission, AFrameSpanningMillionsOfCyclesEndsAndKeepsTheEffectSound) {
+  for (float dt : {1e7f, std::numeric_limits<float>::infinity()}) {
+    FxScene fx;
+    ParticleEffect& e = fx.AddEffect();
+    e.duration = 0.01f;
+    e.loop = true;
+    e.rateOverTime = 100;
+    e.startLifetime = {1e9f, 1e9f};
+    fx.Run(1);
+    e.Play();
+    fx.scene.time().SetTimeScale(dt);
+    fx.Run(1, 1.0f);
+    fx.scene.time().SetTimeScale(1);
+    fx.Run(1);
+    EXPECT_TRUE(e.IsEmitting()) << dt;
+    EXPECT_GE(e.cycleTime(), 0) << dt;
+    EXPECT_LE(e.cycleTime(), 0.01f) << dt;
+    EXPECT_LE(e.particleCount(), e.maxParticles);
+  }
 }
 
 TEST(ParticleEmission, MaxParticlesCapsTheCount) {

@@ -74,6 +74,9 @@ TEST(InputScriptParse, BadLinesNameFileLineAndFix) {
       {"frame 3 key", "one key name"},
       {"frame 3 key E R", "one key name"},
       {"frame 3 keydown Shift", "unknown key 'Shift'"},
+      // Finite as the double read, infinite as the float a position is.
+      {"frame 3 press 1e39 2", "the position 1e39 2 is out of range"},
+      {"frame 3 move 5 -1e39", "the position 5 -1e39 is out of range"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("# header\n") + c.text + "\n";
@@ -88,12 +91,18 @@ TEST(InputScriptParse, BadLinesNameFileLineAndFix) {
   }
 }
 
-TEST(InputScriptParse, MissingFileIsNamed) {
-  try {
-    ScriptedInput::FromFile("tests/fixtures/no-such-script.txt");
-    FAIL() << "a missing script was accepted";
-  } catch (const InputScriptError& e) {
-    EXPECT_NE(std::string(e.what()).find("tests/fixtures/no-such-script.txt"), std::string::npos) << e.what();
+TEST(InputScriptParse, AMissingFileOrAFolderIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tests/fixtures/no-such-script.txt", "no such file"},
+      {"tests/fixtures", "it is a folder"},  // would read as an empty script
+  };
+  for (const auto& [path, reason] : cases) {
+    try {
+      ScriptedInput::FromFile(path);
+      ADD_FAILURE() << path << " was accepted";
+    } catch (const InputScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string(path) + ": " + reason), std::string::npos) << e.what();
+    }
   }
 }
 

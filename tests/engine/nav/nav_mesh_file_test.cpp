@@ -1,8 +1,12 @@
 // Navigation mesh data files: what is written reads back whole; damaged files are refused.
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/asset.h"
 #include "engine/nav/nav_mesh_file.h"
@@ -75,6 +79,76 @@ TEST(NavMeshFile, DamagedFilesAreRefusedWithTheirName) {
       EXPECT_NE(std::string(e.what()).find("levels/one.navmesh: "), std::string::npos) << e.what();
     }
   }
+}
+
+// The checksum is no protection against a crafted file: anyone can recompute it. These tiles
+// carry a sound header and checksum around indices Detour would follow out of its arrays.
+TEST(NavMeshFile, CraftedTilesWithIndicesOutsideTheirArraysAreRefused) {
+  const auto good = Sample();
+  ASSERT_TRUE(good);
+  // Byte offsets of the arrays Detour lays out after the header, as it reads them.
+  auto align = [](size_t n) { return (n + 3) & ~size_t{3}; };
+  struct Layout {
+    size_t polys, details, detailTris, nodes;
+  };
+  auto layoutOf = [&](const dtMeshHeader& h) {
+    Layout l;
+    l.polys = align(sizeof(dtMeshHeader)) + align(12 * h.vertCount);
+    l.details = l.polys + align(sizeof(dtPoly) * h.polyCount) + align(sizeof(dtLink) * h.maxLinkCount);
+    l.detailTris = l.details + align(sizeof(dtPolyDetail) * h.detailMeshCount) + align(12 * h.detailVertCount);
+    l.nodes = l.detailTris + align(4 * h.detailTriCount);
+    return l;
+  };
+  using Edit = std::function<void(uint8_t*, const dtMeshHeader&, const Layout&)>;
+  auto poly = [](uint8_t* t, const Layout& l) { return reinterpret_cast<dtPoly*>(t + l.polys); };
+  const std::pair<const char*, Edit> cases[] = {
+      {"names vertex", [&](uint8_t* t, const dtMeshHeader& h, const Layout& l) { poly(t, l)->verts[0] = h.vertCount; }},
+      {"has 7 vertices", [&](uint8_t* t, const dtMeshHeader&, const Layout& l) { poly(t, l)->vertCount = 7; }},
+      {"names neighbour", [&](uint8_t* t, const dtMeshHeader& h, const Layout& l) {
+         poly(t, l)->neis[0] = static_cast<unsigned short>(h.polyCount + 1);
+       }},
+      {"reaches past the detail arrays", [&](uint8_t* t, const dtMeshHeader&, const Layout& l) {
+         reinterpret_cast<dtPolyDetail*>(t + l.details)->triBase = 0xFFFFFF00u;
+       }},
+      {"the detail mesh of polygon 0 names vertex", [&](uint8_t* t, const dtMeshHeader&, const Layout& l) {
+         const dtPolyDetail* d = reinterpret_cast<const dtPolyDetail*>(t + l.details);
+         t[l.detailTris + 4 * d->triBase] = 255;
+       }},
+      {"bounding-volume node 0 points outside", [&](uint8_t* t, const dtMeshHeader& h, const Layout& l) {
+         reinterpret_cast<dtBVNode*>(t + l.nodes)->i = h.polyCount > 1 ? -(h.bvNodeCount + 1) : h.polyCount;
+       }},
+      {"a number in its header is not finite", [&](uint8_t* t, const dtMeshHeader&, const Layout&) {
+         reinterpret_cast<dtMeshHeader*>(t)->bmin[1] = std::numeric_limits<float>::quiet_NaN();
+       }},
+  };
+  for (const auto& [message, edit] : cases) {
+    NavMeshData crafted = *good;
+    std::vector<uint8_t> bytes = *crafted.tiles[0].bytes;
+    dtMeshHeader h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    ASSERT_GT(h.bvNodeCount, 0);
+    edit(bytes.data(), h, layoutOf(h));
+    crafted.tiles[0].bytes = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    try {
+      ReadNavMeshData(WriteNavMeshData(crafted), "levels/one.navmesh");
+      ADD_FAILURE() << "accepted a tile that " << message;
+    } catch (const AssetError& e) {
+      EXPECT_NE(std::string(e.what()).find("levels/one.navmesh: tile 0"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(NavMeshFile, ATileDetourRefusesIsReportedWithTheFileItCameFrom) {
+  auto data = Sample();
+  ASSERT_TRUE(data);
+  data->tiles.push_back(data->tiles[0]);  // two tiles in one place
+  data->SetPath("levels/one.navmesh");
+  Scene scene;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(scene.Service<NavigationSystem>().AddNavMeshData(data).valid());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("of levels/one.navmesh was refused by Detour"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -220,11 +220,10 @@ TEST_F(UIRenderFixture, TextLeavesGlyphPixelsInsideItsRectangle_Offscreen) {
 TEST_F(RenderFixture, ScreenshotIsAPngOfTheFrame_Offscreen) {
   Box({0, 0, 0}, red);
   Draw();
-  std::string path = (std::filesystem::temp_directory_path() /
-                      ("cagebreak_screenshot_test_" + std::to_string(::getpid()) + ".png")).string();
-  view->SaveScreenshot(path);
+  const std::string png = EncodePng(view->Screenshot());
   int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                              static_cast<int>(png.size()), &w, &h, &n, 4);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(w, 270);
   EXPECT_EQ(h, 480);
@@ -232,8 +231,6 @@ TEST_F(RenderFixture, ScreenshotIsAPngOfTheFrame_Offscreen) {
   EXPECT_GT(centre[0], 240);
   EXPECT_LT(centre[2], 20);
   stbi_image_free(data);
-  std::remove(path.c_str());
-  EXPECT_THROW(view->SaveScreenshot("no/such/folder/shot.png"), std::runtime_error);
 }
 
 TEST(GlesShaders, EveryShaderCompilesAsGlslEs300_Offscreen) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.h"
+#include "game/authoring_warning.h"
 #include "engine/render/camera_shake.h"
 
 namespace cagebreak {
@@ -213,6 +214,23 @@ TEST(CharacterDeath, BossDropsItsOwnCoinsAndSound) {
   EXPECT_TRUE(s.hub->enemies.empty());
   EXPECT_EQ(s.PlayedCount("sounds/boss_die.wav"), 1);
   EXPECT_EQ(s.PlayedCount("sounds/die.wav"), 0);
+}
+
+TEST(CharacterDeath, AnEnormousCoinDropIsCappedWithOneWarningNamingTheField) {
+  CombatScene s;
+  s.Player({0, 0, -10});
+  s.hub->enemyCoinDropAmount = 2147483647;
+  Character& enemy = s.AI(AIType::Enemy, {0, 0, 5}, "Enemy");
+  s.Begin();
+  enemy.UpdateHealth(100, nullptr, false);
+  EXPECT_EQ(CountNamed(*s.scene, "Coin"), 1000);
+  std::vector<std::string> capped;
+  for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines())
+    if (line.find("enemyCoinDropAmount") != std::string::npos) capped.push_back(line);
+  ASSERT_EQ(capped.size(), 1u);
+  EXPECT_NE(capped[0].find("field \"enemyCoinDropAmount\" is 2147483647; a drop is capped at 1000 coins"),
+            std::string::npos)
+      << capped[0];
 }
 
 TEST(CharacterDeath, SpawnCoinsOfNothingOrLessSpawnsNothing) {

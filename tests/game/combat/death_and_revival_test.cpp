@@ -63,7 +63,7 @@ TEST(CharacterRevival, DeathsAndCoinsAreLoggedWithKindAndPosition) {
   player.OnCollisionEnter(touch);
   player.UpdateHealth(1000, nullptr, false);
 
-  const std::vector<std::string> lines = Lines(log);
+  const std::vector<std::string> lines = Lines(s.scene->Service<cb::EventLog>().writingTo());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_NE(lines[0].find(R"("event":"fighter_died","kind":"EnemyMelee","position":[2.0,0.0,5.0])"),
             std::string::npos) << lines[0];

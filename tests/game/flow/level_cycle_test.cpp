@@ -51,7 +51,7 @@ struct CycleScene : LevelScene {
   }
 
   std::vector<std::string> Events() const {
-    std::ifstream in(logPath);
+    std::ifstream in(scene->Service<cb::EventLog>().writingTo());
     std::vector<std::string> out;
     for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
