@@ -71,6 +71,24 @@ void BM_LoadSceneText(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSceneText)->Unit(benchmark::kMillisecond);
 
+// Many siblings in one list: the load must grow linearly with their number (compare the
+// time per object across the sizes).
+void BM_LoadSiblings(benchmark::State& state) {
+  cb::TypeRegistry registry;
+  const int count = static_cast<int>(state.range(0));
+  std::string text = "{\"objects\": [\n";
+  for (int i = 0; i < count; ++i) text += std::string(i ? ",\n" : "") + "{\"name\": \"O" + std::to_string(i) + "\"}";
+  text += "]}";
+  for (auto _ : state) {
+    cb::Scene scene;
+    cb::LoadSceneText(scene, registry, text, "siblings.json");
+    benchmark::DoNotOptimize(scene.objectCount());
+  }
+  state.counters["per_object"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadSiblings)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
 void BM_DumpScene(benchmark::State& state) {
   cb::TypeRegistry registry;
   registry.Add<Waypoint>();

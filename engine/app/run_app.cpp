@@ -152,8 +152,10 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
                                       : driver;
 
   try {
-    LoadSceneFile(scene, registry, scenePath);
+    LoadSceneFile(scene, registry, scenePath, &QuitSignalHandlers::Received);
   } catch (const std::exception& e) {
+    // A quit asked for while loading: nothing has run, so there is nothing to save.
+    if (QuitSignalHandlers::Received()) return 0;
     report(e.what());
     return 1;
   }

@@ -26,6 +26,14 @@ void AssetLibrary::RegisterLoader(const std::string& type, Loader loader) {
 }
 
 std::shared_ptr<Asset> AssetLibrary::Load(const std::string& type, const std::string& path) {
+  // Files name assets inside the assets folder: an absolute path, or one that climbs out with
+  // "..", would let a downloaded scene read any file on the machine.
+  const std::filesystem::path p(path);
+  bool climbs = false;
+  for (const auto& part : p) climbs = climbs || part == "..";
+  if (p.is_absolute() || climbs)
+    throw AssetError(path + ": an asset path is relative to the assets folder and stays inside it "
+                            "(no leading / and no ..)");
   auto key = std::make_pair(type, path);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   auto loader = loaders_.find(type);

@@ -59,7 +59,8 @@ class AssetLibrary {
 
   void RegisterLoader(const std::string& type, Loader loader);
   bool HasLoader(const std::string& type) const { return loaders_.count(type) != 0; }
-  // Cached per (type, path); a failed load throws and caches nothing.
+  // Cached per (type, path); a failed load throws and caches nothing. An absolute path or one
+  // with ".." is refused.
   std::shared_ptr<Asset> Load(const std::string& type, const std::string& path);
   template <class T>
   AssetRef<T> Load(const std::string& path) {

@@ -26,20 +26,17 @@ Scene::~Scene() {
   // Children go before their parents, whatever order they were made in (a child made first
   // and parented later would otherwise outlive its parent), since a component's destructor
   // may still read its world pose through the parent chain.
+  // Nothing here allocates (stable_sort falls back to sorting in place when it gets no
+  // buffer): a scene is also torn down while a failed allocation unwinds.
   auto depth = [](const SceneObject* o) {
     int d = 0;
     for (const SceneObject* p = o->parent_; p; p = p->parent_) ++d;
     return d;
   };
-  std::vector<int> depths(owned_.size());
-  for (size_t i = 0; i < owned_.size(); ++i) depths[i] = depth(owned_[i].get());
-  std::vector<size_t> order(owned_.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return depths[a] < depths[b]; });
-  std::vector<std::unique_ptr<SceneObject>> sorted;
-  sorted.reserve(owned_.size());
-  for (size_t i : order) sorted.push_back(std::move(owned_[i]));
-  owned_ = std::move(sorted);
+  std::stable_sort(owned_.begin(), owned_.end(),
+                   [&](const std::unique_ptr<SceneObject>& a, const std::unique_ptr<SceneObject>& b) {
+                     return depth(a.get()) < depth(b.get());
+                   });
   while (!owned_.empty()) owned_.pop_back();
   while (!services_.empty()) services_.pop_back();
 }

@@ -1,5 +1,9 @@
+#include <set>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/core/tracking_iterator.h"
 #include "engine/math/color.h"
 #include "engine/mesh/asset_loaders.h"
 
@@ -59,8 +63,21 @@ std::string Position(std::string_view text, size_t byte) {
 
 std::shared_ptr<Material> ParseMaterialJson(std::string_view text, const std::string& name) {
   Json doc;
+  const char* cursor = text.data();
+  // The position of what the parser read last, for the errors it gives without one.
+  auto here = [&] { return Position(text, static_cast<size_t>(cursor - text.data()) - (cursor > text.data())); };
+  // As in scene files, a key given twice is refused: the parser would keep the last silently.
+  std::vector<std::set<std::string>> keys;
+  auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) keys.emplace_back();
+    if (event == Json::parse_event_t::object_end) keys.pop_back();
+    if (event == Json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second)
+      throw AssetError(name + ":" + here() + ": the key " + parsed.dump() + " appears twice; keep one");
+    return true;
+  };
   try {
-    doc = Json::parse(text.begin(), text.end());
+    doc = Json::parse(TrackingIterator(text.data(), &cursor), TrackingIterator(text.data() + text.size(), &cursor),
+                      watch);
   } catch (const Json::parse_error& e) {
     // nlohmann counts bytes from 1 up to the last character it read: the end of the token
     // it could not take.
@@ -68,6 +85,11 @@ std::shared_ptr<Material> ParseMaterialJson(std::string_view text, const std::st
     std::string what = e.what();
     if (size_t colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
     throw AssetError(name + ":" + Position(text, at) + ": JSON syntax error: " + what);
+  } catch (const Json::exception& e) {
+    // A number beyond the double range (1e400) comes without a position or a parse_error.
+    std::string what = e.what();
+    if (size_t bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    throw AssetError(name + ":" + here() + ": " + what);
   }
   if (!doc.is_object()) throw AssetError(name + ": a material file is one JSON object, like {\"color\": [1, 1, 1]}");
 

@@ -36,7 +36,10 @@ class Reader {
   float Number(size_t line, std::string_view word) const {
     float v = 0;
     std::string_view w = word.size() > 1 && word[0] == '+' ? word.substr(1) : word;
-    if (ParseFloatText(w, v) != std::errc()) Fail(line, "\"" + std::string(word) + "\" is not a number");
+    const std::errc parsed = ParseFloatText(w, v);
+    if (parsed == std::errc::result_out_of_range)
+      Fail(line, "\"" + std::string(word) + "\" is out of range (a coordinate lies within +-3.4e38)");
+    if (parsed != std::errc()) Fail(line, "\"" + std::string(word) + "\" is not a number");
     if (!std::isfinite(v)) Fail(line, "\"" + std::string(word) + "\" is not a finite number");
     return v;
   }

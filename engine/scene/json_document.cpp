@@ -1,10 +1,12 @@
 // Parsing a scene or template file, keeping where every value starts so that a message about
 // a value (not only a syntax error) can give its line and column.
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <tuple>
 
+#include "engine/core/tracking_iterator.h"
 #include "engine/scene/scene_reader.h"
 
 namespace cb::scene_detail {
@@ -16,33 +18,6 @@ constexpr int kMaxJsonDepth = 128;
 
 struct StopParse {
   std::string problem;
-};
-
-// A char iterator that publishes how far the parser has read.
-class TrackingIterator {
- public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = const char&;
-
-  TrackingIterator(const char* p, const char** cursor) : p_(p), cursor_(cursor) {}
-  reference operator*() const { return *p_; }
-  TrackingIterator& operator++() {
-    *cursor_ = ++p_;
-    return *this;
-  }
-  TrackingIterator operator++(int) {
-    TrackingIterator old = *this;
-    ++*this;
-    return old;
-  }
-  bool operator==(const TrackingIterator& o) const { return p_ == o.p_; }
-
- private:
-  const char* p_;
-  const char** cursor_;
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -116,67 +91,130 @@ std::pair<int, int> JsonDocument::LineColumnOf(const Json* value) const {
   return it == offsets.end() ? std::pair<int, int>{0, 0} : LineColumnAt(text, it->second);
 }
 
-void ParseJson(std::string_view text, const std::string& file, JsonDocument& out) {
+namespace {
+
+// Builds the document from the parser's events. The library's own builder with a callback
+// (the way to learn positions) rescans the parent array at every object's end, which makes a
+// file of many sibling objects load in quadratic time; this one does constant work an event.
+class DocumentBuilder {
+ public:
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  DocumentBuilder(std::string_view text, const char* const& cursor, std::vector<size_t>& starts,
+                  const std::function<bool()>& stopRequested)
+      : text_(text), cursor_(cursor), starts_(starts), stopRequested_(stopRequested) {}
+
+  Json& root() { return root_; }
+
+  bool null() { return Scalar(nullptr); }
+  bool boolean(bool v) { return Scalar(v); }
+  bool number_integer(Json::number_integer_t v) { return Scalar(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Scalar(v); }
+  bool number_float(Json::number_float_t v, const string_t&) { return Scalar(v); }
+  bool string(string_t& v) { return Scalar(std::move(v)); }
+  bool binary(binary_t& v) { return Scalar(std::move(v)); }
+
+  bool start_object(std::size_t) {
+    Open(Json::object());
+    keys_.emplace_back();
+    return true;
+  }
+  bool key(string_t& k) {
+    // nlohmann keeps the last of two equal keys; a designer who pastes a block twice would
+    // never learn which one counts, so a repeated key is an error.
+    if (!keys_.back().insert(k).second) throw StopParse{"the key \"" + k + "\" appears twice in one object; keep one"};
+    // The keys are known to differ, so the member goes on the end without ordered_map's search.
+    auto& members = static_cast<std::vector<std::pair<const string_t, Json>>&>(open_.back()->get_ref<Json::object_t&>());
+    members.emplace_back(std::move(k), nullptr);
+    slot_ = &members.back().second;
+    return true;
+  }
+  bool end_object() {
+    keys_.pop_back();
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    Open(Json::array());
+    return true;
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    // what(): "[json.exception.parse_error.101] parse error at line 3, column 14: <detail>"; a
+    // number beyond the double range (1e400) comes as out_of_range, with no position.
+    std::string what = e.what();
+    std::string detail = what;
+    if (size_t at = what.find(" at line "); at != std::string::npos) {
+      if (size_t colon = what.find(": ", at); colon != std::string::npos) detail = what.substr(colon + 2);
+    } else if (size_t bracket = what.find("] "); bracket != std::string::npos) {
+      detail = what.substr(bracket + 2);
+    }
+    throw StopParse{"JSON syntax: " + detail};
+  }
+
+ private:
+  size_t Read() const { return static_cast<size_t>(cursor_ - text_.data()); }
+
+  // Where the next value goes: the root, the member whose key came last, or the array's end.
+  Json& Place(Json&& v) {
+    if (++events_ % 4096 == 0 && stopRequested_ && stopRequested_()) throw StopParse{"loading stopped: quit requested"};
+    if (open_.empty()) return root_ = std::move(v);
+    Json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.get_ref<Json::array_t&>().push_back(std::move(v));
+      return parent.get_ref<Json::array_t&>().back();
+    }
+    return *slot_ = std::move(v);
+  }
+  template <class T>
+  bool Scalar(T&& v) {
+    Json& placed = Place(Json(std::forward<T>(v)));
+    starts_.push_back(ValueStart(text_, Read(), placed));
+    return true;
+  }
+  void Open(Json&& container) {
+    if (open_.size() >= static_cast<size_t>(kMaxJsonDepth))
+      throw StopParse{"nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+    const size_t read = Read();
+    starts_.push_back(read > 0 ? read - 1 : 0);
+    open_.push_back(&Place(std::move(container)));
+  }
+
+  std::string_view text_;
+  const char* const& cursor_;
+  std::vector<size_t>& starts_;
+  const std::function<bool()>& stopRequested_;
+  Json root_;
+  // The containers being read, innermost last. A parent's elements may move as it grows, but
+  // only the innermost one grows, and its own address stays put.
+  std::vector<Json*> open_;
+  std::vector<std::set<string_t>> keys_;
+  Json* slot_ = nullptr;
+  size_t events_ = 0;
+};
+
+}  // namespace
+
+void ParseJson(std::string_view text, const std::string& file, JsonDocument& out,
+               const std::function<bool()>& stopRequested) {
   out.text = text;
   out.offsets.clear();
   const char* cursor = text.data();
   std::vector<size_t> starts;
-  // nlohmann keeps the last of two equal keys; a designer who pastes a block twice would
-  // never learn which one counts, so a repeated key is an error.
-  std::vector<std::set<std::string>> openObjects;
-  auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (depth > kMaxJsonDepth)
-      throw StopParse{"nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
-    const size_t read = static_cast<size_t>(cursor - text.data());
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        openObjects.emplace_back();
-        starts.push_back(read > 0 ? read - 1 : 0);
-        break;
-      case Json::parse_event_t::array_start: starts.push_back(read > 0 ? read - 1 : 0); break;
-      case Json::parse_event_t::value: starts.push_back(ValueStart(text, read, parsed)); break;
-      case Json::parse_event_t::object_end:
-        if (!openObjects.empty()) openObjects.pop_back();
-        break;
-      case Json::parse_event_t::key: {
-        const std::string& k = parsed.get_ref<const std::string&>();
-        if (!openObjects.empty() && !openObjects.back().insert(k).second)
-          throw StopParse{"the key \"" + k + "\" appears twice in one object; keep one"};
-        break;
-      }
-      default: break;
-    }
-    return true;
-  };
+  DocumentBuilder builder(text, cursor, starts, stopRequested);
   try {
-    out.root = Json::parse(TrackingIterator(text.data(), &cursor),
-                           TrackingIterator(text.data() + text.size(), &cursor), watch,
-                           /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    Json::sax_parse(TrackingIterator(text.data(), &cursor), TrackingIterator(text.data() + text.size(), &cursor),
+                    &builder, nlohmann::detail::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
   } catch (const StopParse& stop) {
     SceneError::Where where{.file = file};
     std::tie(where.line, where.column) = LineColumnAt(text, static_cast<size_t>(cursor - text.data()));
     throw SceneError(where, stop.problem);
-  } catch (const Json::parse_error& e) {
-    // what(): "[json.exception.parse_error.101] parse error at line 3, column 14: <detail>"
-    SceneError::Where where{.file = file};
-    std::string what = e.what();
-    std::string detail = what;
-    size_t at = what.find(" at line ");
-    if (at != std::string::npos &&
-        std::sscanf(what.c_str() + at, " at line %d, column %d", &where.line, &where.column) == 2) {
-      size_t colon = what.find(": ", at);
-      if (colon != std::string::npos) detail = what.substr(colon + 2);
-    } else if (size_t bracket = what.find("] "); bracket != std::string::npos) {
-      detail = what.substr(bracket + 2);
-    }
-    throw SceneError(where, "JSON syntax: " + detail);
-  } catch (const Json::exception& e) {
-    // Not a syntax error but still the parser's: a number beyond the double range (1e400).
-    std::string what = e.what();
-    size_t bracket = what.find("] ");
-    throw SceneError({.file = file},
-                     "JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
   }
+  out.root = std::move(builder.root());
   size_t next = 0;
   AssignOffsets(out.root, starts, next, out.offsets);
 }

@@ -17,9 +17,15 @@ std::string Format(const SceneError::Where& w, const std::string& problem) {
     s.append(w.component.empty() ? "key \"" : "field \"").append(w.field).append("\": ");
   s += problem;
   // One line: a message that spans lines breaks log greps and test expectations.
-  for (char& c : s)
-    if (c == '\n' || c == '\r') c = ' ';
-  return s;
+  // A NUL (from a key or text in the file) would end the message where what() is read as C text.
+  std::string line;
+  line.reserve(s.size());
+  for (char c : s) {
+    if (c == '\n' || c == '\r') line += ' ';
+    else if (c == '\0') line += "\\u0000";
+    else line += c;
+  }
+  return line;
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 namespace cb {
 
 void LoadSceneText(Scene& scene, const TypeRegistry& registry, const std::string& text,
-                   const std::string& fileNameForMessages) {
+                   const std::string& fileNameForMessages, const std::function<bool()>& stopRequested) {
   // Parsing first: a file with a syntax error never touches the scene.
   scene_detail::JsonDocument doc;
-  scene_detail::ParseJson(text, fileNameForMessages, doc);
+  scene_detail::ParseJson(text, fileNameForMessages, doc, stopRequested);
   scene.BeginConstruction();
   try {
     scene_detail::SceneReader reader(scene, registry, fileNameForMessages, doc);
@@ -25,9 +25,10 @@ void LoadSceneText(Scene& scene, const TypeRegistry& registry, const std::string
   scene.EndConstruction();
 }
 
-void LoadSceneFile(Scene& scene, const TypeRegistry& registry, const std::string& path) {
+void LoadSceneFile(Scene& scene, const TypeRegistry& registry, const std::string& path,
+                   const std::function<bool()>& stopRequested) {
   std::string resolved = scene.hasAssets() ? scene.assets().Resolve(path).string() : path;
-  LoadSceneText(scene, registry, scene_detail::ReadFileText(resolved, path), path);
+  LoadSceneText(scene, registry, scene_detail::ReadFileText(resolved, path), path, stopRequested);
 }
 
 }  // namespace cb

@@ -6,6 +6,7 @@
 // A file is built inside one construction batch: every object and component exists and every
 // field is set (references resolved) before any Created/OnEnable runs. A refused file throws
 // SceneError and leaves the scene as it was: nothing of it stays, no callback has run.
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -39,9 +40,12 @@ class SceneError : public std::runtime_error {
 // `path` is relative to the scene's asset library root (or absolute, or relative to the
 // working directory when the scene has no library). Asset fields and templates need
 // the library: scene.assets().
-void LoadSceneFile(Scene& scene, const TypeRegistry& registry, const std::string& path);
+// `stopRequested`, when set, is asked now and then while the file is parsed: true refuses
+// the file ("loading stopped"), so a quit signal ends a long load.
+void LoadSceneFile(Scene& scene, const TypeRegistry& registry, const std::string& path,
+                   const std::function<bool()>& stopRequested = {});
 // The same from text; `fileNameForMessages` only labels errors.
 void LoadSceneText(Scene& scene, const TypeRegistry& registry, const std::string& text,
-                   const std::string& fileNameForMessages);
+                   const std::string& fileNameForMessages, const std::function<bool()>& stopRequested = {});
 
 }  // namespace cb

@@ -30,6 +30,8 @@ bool IsObjectKey(const std::string& key) {
 
 std::string ReadFileText(const std::string& resolvedPath, const std::string& file) {
   std::error_code ec;
+  if (std::filesystem::is_directory(resolvedPath, ec))
+    throw SceneError({.file = file}, "it is a folder (looked at " + resolvedPath + "); name a scene or template file");
   if (!std::filesystem::is_regular_file(resolvedPath, ec))
     throw SceneError({.file = file}, "no such file (looked at " + resolvedPath +
                                          "; asset paths are relative to the assets folder)");
@@ -172,6 +174,7 @@ SceneObject& SceneReader::ReadObject(const Json& j, SceneObject* parent, const s
       Fail(At(path, "", key), "unknown object key" + (near.empty() ? "" : "; did you mean \"" + near + "\"?"));
     }
 
+  CountObjects(1, path);
   SceneObject& o = scene_.CreateObject(n, parent);
   ReadObjectKeys(j, o, path);
   if (auto comps = j.find("components"); comps != j.end()) {
@@ -211,6 +214,7 @@ SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* paren
   auto* tmpl = dynamic_cast<TemplateAsset*>(asset.get());
   if (!tmpl) Fail(where, "the \"template\" asset loader returned something that is not a template");
 
+  CountObjects(tmpl->content().objectCount(), shownPath);
   SceneObject& o = scene_.Instantiate(*tmpl, parent);
   if (auto name = j.find("name"); name != j.end()) {
     Here(*name);
@@ -221,6 +225,15 @@ SceneObject& SceneReader::ReadTemplateInstance(const Json& j, SceneObject* paren
   ReadObjectKeys(j, o, path);
   ReadOverrides(j, o, path);
   return o;
+}
+
+void SceneReader::CountObjects(size_t more, const std::string& objectPath) {
+  objectsMade_ += more;
+  // Checked before the objects are made: a few small templates that include each other ten
+  // times over would otherwise expand to more objects than memory holds.
+  if (objectsMade_ > kMaxObjectsPerLoad)
+    Fail(At(objectPath), "this file makes more than " + std::to_string(kMaxObjectsPerLoad) +
+                             " objects with its templates; does a template include many copies of another?");
 }
 
 // The "components" and "children" of a template instance (or of a child inside one) change
@@ -242,8 +255,19 @@ void SceneReader::ReadOverrides(const Json& j, SceneObject& o, const std::string
     const std::string label = path + "/children[" + std::to_string(i) + "]";
     SceneObject* existing = nullptr;
     if (c.is_object() && !c.contains("template"))
-      if (auto name = c.find("name"); name != c.end() && name->is_string())
-        existing = o.FindChild(name->get_ref<const std::string&>());
+      if (auto name = c.find("name"); name != c.end() && name->is_string()) {
+        const std::string& wanted = name->get_ref<const std::string&>();
+        existing = o.FindChild(wanted);
+        // Changing the first of two namesakes would be a silent guess at the designer's intent.
+        int namesakes = 0;
+        for (int k = 0; existing && k < o.childCount(); ++k) namesakes += o.child(k)->name() == wanted;
+        if (namesakes > 1) {
+          Here(*name);
+          Fail(At(path + "/" + wanted, "", "name"),
+               std::to_string(namesakes) + " children of the template are named \"" + wanted +
+                   "\", so the override is ambiguous; rename them in the template");
+        }
+      }
     if (!existing) {
       ReadObject(c, &o, label);
       continue;

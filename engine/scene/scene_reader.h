@@ -1,6 +1,7 @@
 #pragma once
 // Internal to engine/scene: reads one parsed scene or template file into a scene.
 // Keeps nlohmann/json out of the public headers.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ struct JsonDocument {
 // Parses `text` into `out` (in place: the offsets are keyed by the values' addresses). JSON
 // syntax, repeated keys and absurd nesting are SceneErrors naming the file, with line and
 // column where known.
-void ParseJson(std::string_view text, const std::string& file, JsonDocument& out);
+// `stopRequested`, when set, is asked now and then; true ends a long parse with a SceneError.
+void ParseJson(std::string_view text, const std::string& file, JsonDocument& out,
+               const std::function<bool()>& stopRequested = {});
 // Reads a whole file into a string; a missing file is a SceneError naming it.
 std::string ReadFileText(const std::string& resolvedPath, const std::string& file);
 // An asset path as the library caches it: "templates/./a.json" and "templates/a.json" are
@@ -36,6 +39,9 @@ std::string ReadFileText(const std::string& resolvedPath, const std::string& fil
 std::string NormalAssetPath(const std::string& path);
 
 struct FileKind;  // scene file or template file
+
+// Objects one scene or template file may make, its template instances' objects included.
+constexpr size_t kMaxObjectsPerLoad = 100000;
 
 class SceneReader {
  public:
@@ -65,6 +71,8 @@ class SceneReader {
   void ReadComponent(const Json& j, SceneObject& o, const std::string& path, size_t index,
                      bool overrideExisting = false);
   void ApplyFields(const PendingComponent& p);
+  // Adds to the objects this file has made; refuses the file past kMaxObjectsPerLoad.
+  void CountObjects(size_t more, const std::string& objectPath);
 
   // Field values, by the declared kind (value_reader.cpp).
   void ReadValue(const ValueType& type, const Json& j, void* dst, Where& where);
@@ -94,6 +102,7 @@ class SceneReader {
   std::map<std::string, SceneObject*> ids_;  // "id" -> object, per file
   std::map<std::string, std::string> idPaths_;  // "id" -> the object path that declared it
   std::vector<PendingComponent> pending_;     // in creation order
+  size_t objectsMade_ = 0;
 };
 
 // Lists names for a message: `a, b, c` (at most `max`, then "...").

@@ -37,6 +37,16 @@ using ValueMap = std::map<std::string, Value, std::less<>>;
 
 // Thrown while opening when the file is not a readable store, to have it set aside.
 struct Unreadable {
+  // The reason goes into a one-line notice: SQLite's integrity check answers a line per
+  // problem, and keys read from a damaged file may hold any byte.
+  explicit Unreadable(const std::string& text) {
+    for (char c : text) {
+      if (c == '\n') reason += "; ";
+      else if (c == '\r') continue;
+      else if (c == '\0') reason += "\\u0000";
+      else reason += c;
+    }
+  }
   std::string reason;
 };
 

@@ -64,6 +64,11 @@ const BadMaterial kBadMaterials[] = {
     {"shading in lower case", "{\"shading\": \"lit\"}", "field \"shading\""},
     {"flag as a number", "{\"transparent\": 1}", "field \"transparent\": expected true or false, found 1"},
     {"texture as a number", "{\"texture\": 3}", "field \"texture\": expected an image path"},
+    {"repeated key", "{\"color\": [1, 0, 0],\n \"color\": [0, 1, 0]}",
+     "materials/bad.json:2:8: the key \"color\" appears twice; keep one"},
+    {"number beyond the double range", "{\"color\": [1e400, 0, 0]}",
+     "materials/bad.json:1:17: number overflow parsing '1e400'"},
+    {"number beyond the float range", "{\"color\": [1e39, 0, 0]}", "value 1e+39 is outside 0..1"},
 };
 
 class MaterialBadFile : public ::testing::TestWithParam<BadMaterial> {};

@@ -84,7 +84,7 @@ const BadFile kBadFiles[] = {
     {"too few position values", "# box\nv 0 0\n", "meshes/bad.mesh:2: \"v\" takes x y z, found 2 values"},
     {"too many uv values", "v 0 0 0\nuv 0 0 0\n", "meshes/bad.mesh:2: \"uv\" takes u v, found 3 values"},
     {"not a number", "v 0 0 0\nv 0 1,5 0\n", "meshes/bad.mesh:2: \"1,5\" is not a number"},
-    {"infinite", "v 0 0 1e39\n", "meshes/bad.mesh:1: \"1e39\" is not a number"},
+    {"beyond the float range", "v 0 0 1e39\n", "meshes/bad.mesh:1: \"1e39\" is out of range"},
     {"nan", "v nan 0 0\n", "meshes/bad.mesh:1: \"nan\" is not a finite number"},
     {"face of two corners", "v 0 0 0\nf 0 1\n", "meshes/bad.mesh:2: \"f\" takes three or more vertex indices, found 2"},
     {"negative index", "v 0 0 0\nf 0 -1 2\n", "meshes/bad.mesh:2: \"-1\" is not a vertex index"},

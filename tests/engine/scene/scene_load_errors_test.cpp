@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/scene_reader.h"
 #include "tests/engine/scene/scene_fixture.h"
 
 namespace cb::test {
@@ -39,7 +40,7 @@ const std::vector<BadFile>& Cases() {
        {"test.json:3:", "JSON syntax"}, 3},
       {"JsonTruncated", "{\"objects\": [", "", "", "", {"JSON syntax", "end of input"}, 1},
       {"NumberBeyondDouble", SceneWith(ProbeWith(R"({"speed": 1e400})")), "", "", "",
-       {"number overflow"}},
+       {"number overflow parsing '1e400'"}, 7},
       {"UnknownComponent",
        SceneWith(R"({"name": "Root", "children": [{"name": "Child", "components": [{"type": "Prob"}]}]})"),
        "Root/Child", "Prob", "", {"unknown component type", "did you mean \"Probe\""}},
@@ -109,6 +110,19 @@ const std::vector<BadFile>& Cases() {
        {"unknown object key"}},
       {"DuplicateKey", SceneWith(R"({"name": "D", "tag": "a", "tag": "b"})"), "", "", "",
        {"\"tag\" appears twice"}},
+      {"OverrideOfTwoNamesakes",
+       SceneWith(R"({"template": "templates/twins.json", "name": "T", "children": [{"name": "Arm", "tag": "x"}]})"),
+       "T/Arm", "", "name", {"2 children of the template are named \"Arm\"", "ambiguous"}},
+      // Nine files under 1 KB that would expand to 10^8 objects.
+      {"TemplateBomb", SceneWith(R"({"template": "templates/bomb/bomb_1.json", "name": "B"})"), "B", "",
+       "template", {"templates/bomb/bomb_4.json", "more than 100000 objects"}},
+      {"AbsoluteAssetPath", SceneWith(R"({"template": "/etc/passwd", "name": "P"})"), "P", "", "template",
+       {"/etc/passwd: an asset path is relative to the assets folder and stays inside it"}},
+      {"AssetPathClimbingOut", SceneWith(R"({"template": "templates/../../../x.json", "name": "P"})"), "P", "",
+       "template", {"../../x.json: an asset path", "no .."}},
+      // What follows a NUL must reach the reader.
+      {"NulInAName", SceneWith(R"({"name": "N\u0000X", "colour": 1})"), "*", "", "colour",
+       {"N\\u0000X", "unknown object key"}},
       {"NestedTooDeep", std::string(300, '[') + std::string(300, ']'), "", "", "",
        {"nested deeper than"}},
       {"TopLevelTypo", R"({"objcts": []})", "", "", "objcts", {"unknown top-level key"}},
@@ -160,15 +174,42 @@ TEST_P(BadSceneFile, IsRefusedWithItsLocationAndLeavesTheSceneUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Table, BadSceneFile, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SceneFileTest, MissingSceneFileNamesThePath) {
-  try {
-    LoadSceneFile(scene, registry, "scenes/absent.json");
-    FAIL();
-  } catch (const SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("scenes/absent.json: no such file"), std::string::npos)
-        << e.what();
+TEST_F(SceneFileTest, AMissingSceneFileOrAFolderNamesThePath) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"scenes/absent.json", "scenes/absent.json: no such file"},
+      {"templates", "templates: it is a folder"},
+  };
+  for (const auto& [path, expected] : cases) {
+    try {
+      LoadSceneFile(scene, registry, path);
+      ADD_FAILURE() << path;
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+    }
   }
   EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+// The parser does constant work per value: the library's own builder with a position callback
+// rescanned the parent list at each object's end (80 000 siblings took 15 s). Not timed here
+// (bench/bench_scene_load.cpp measures it); this proves the many siblings all arrive, in order,
+// with their positions, and that a quit request ends a long parse.
+TEST_F(SceneFileTest, ManySiblingsLoadWholeAndAQuitRequestStopsTheParse) {
+  std::string text = "{\"objects\": [\n";
+  for (int i = 0; i < 20000; ++i) text += std::string(i ? ",\n" : "") + "{\"name\": \"O" + std::to_string(i) + "\"}";
+  text += "]}";
+  Load(text);
+  ASSERT_EQ(scene.roots().size(), 20000u);
+  EXPECT_EQ(scene.roots()[19999]->name(), "O19999");
+
+  scene_detail::JsonDocument doc;
+  int asked = 0;
+  try {
+    scene_detail::ParseJson(text, "many.json", doc, [&] { return ++asked == 2; });
+    ADD_FAILURE() << "the parse was not stopped";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("loading stopped: quit requested"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(SceneFileTest, AssetFieldWithoutLibraryIsAnErrorNotACrash) {

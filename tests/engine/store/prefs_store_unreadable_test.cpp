@@ -114,6 +114,13 @@ const std::vector<UnreadableCase> kUnreadableFiles = {
        WriteGoodStore(folder);
        RunSql(folder / "prefs.sqlite", "UPDATE prefs SET kind = 0, value = 4294967296 WHERE key = 'Key7'");
      }},
+    // The reason quotes the key: a line break or NUL in it must not break the one-line notice.
+    {"a store whose odd key does not match its kind",
+     [](const fs::path& folder) {
+       WriteGoodStore(folder);
+       RunSql(folder / "prefs.sqlite",
+              "UPDATE prefs SET kind = 0, key = 'Key' || char(10) || 'Seven' || char(0) || 'x' WHERE key = 'Key7'");
+     }},
     {"a store with a float out of range",
      [](const fs::path& folder) {
        WriteGoodStore(folder);
@@ -138,6 +145,7 @@ TEST(PrefsStoreUnreadable, IsSetAsideWholeReportedOnceAndAFreshStoreWorks) {
       const fs::path aside = *store.SetAsideFile();
       EXPECT_NE(notices[0].find(file.string()), std::string::npos) << notices[0];
       EXPECT_NE(notices[0].find(aside.string()), std::string::npos) << notices[0];
+      EXPECT_EQ(notices[0].find_first_of(std::string("\n\r\0", 3)), std::string::npos) << "one line: " << notices[0];
       EXPECT_EQ(aside.parent_path(), folder.path());
       EXPECT_NE(aside.filename().string().find("corrupt"), std::string::npos);
       EXPECT_EQ(FileBytes(aside), original) << "the set-aside file must be the old file, unchanged";

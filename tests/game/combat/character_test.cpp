@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.h"
+#include "engine/anim/register.h"
 #include "game/authoring_warning.h"
 #include "engine/render/camera_shake.h"
 
@@ -351,8 +352,10 @@ TEST(CharacterEvents, BossDoorOpensForThePlayerWhenOpennable) {
   volume.isTrigger = true;
   cb::SceneObject& gate = s.scene->CreateObject("Gate", &door);
   auto& animator = gate.AddComponent<cb::AnimationController>();
-  animator.controller = s.assets.Load<cb::AnimationControllerAsset>(
-      std::filesystem::absolute("tests/fixtures/game/boss_door_controller.json").string());
+  // A library of its own: asset paths stay inside their folder, and the fixture is not in assets/.
+  cb::AssetLibrary fixtures{"tests/fixtures/game"};
+  cb::RegisterAnimAssets(fixtures);
+  animator.controller = fixtures.Load<cb::AnimationControllerAsset>("boss_door_controller.json");
   s.Begin();
 
   player.OnTriggerEnter(volume);  // not yet opennable
