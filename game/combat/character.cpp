@@ -37,7 +37,7 @@ void PlayEffect(const cb::Component& self, const cb::Ref<cb::ParticleEffect>& ef
 
 // Every coin is a scene object with a body of its own: a drop beyond this is a slip in the
 // tuning, and spawning it would stall the kill while memory runs out.
-constexpr int32_t kMaxCoinsPerDrop = 1000;
+constexpr int32_t kMaxCoinsPerDrop = 200;
 
 int32_t CappedCoinDrop(const GameManagers& gm, int32_t amount, std::string_view field) {
   if (amount <= kMaxCoinsPerDrop) return amount;

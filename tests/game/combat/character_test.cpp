@@ -224,12 +224,12 @@ TEST(CharacterDeath, AnEnormousCoinDropIsCappedWithOneWarningNamingTheField) {
   Character& enemy = s.AI(AIType::Enemy, {0, 0, 5}, "Enemy");
   s.Begin();
   enemy.UpdateHealth(100, nullptr, false);
-  EXPECT_EQ(CountNamed(*s.scene, "Coin"), 1000);
+  EXPECT_EQ(CountNamed(*s.scene, "Coin"), 200);
   std::vector<std::string> capped;
   for (const std::string& line : s.scene->Service<AuthoringWarnings>().lines())
     if (line.find("enemyCoinDropAmount") != std::string::npos) capped.push_back(line);
   ASSERT_EQ(capped.size(), 1u);
-  EXPECT_NE(capped[0].find("field \"enemyCoinDropAmount\" is 2147483647; a drop is capped at 1000 coins"),
+  EXPECT_NE(capped[0].find("field \"enemyCoinDropAmount\" is 2147483647; a drop is capped at 200 coins"),
             std::string::npos)
       << capped[0];
 }
