@@ -4,6 +4,7 @@
 #include "engine/app/run_app.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
+#include "game/flow/state_hash_log.h"
 #include "game/player/autoplay_bot.h"
 #include "game/register.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   hooks.prepareScene = [](cb::Scene& scene, const cb::AppConfig& config) {
     // Headless runs never touch a sound device: same answers on every machine.
     if (config.headless) scene.Service<cb::AudioSystem>().UseSilentOutput();
+    // The event log then carries a fingerprint of the game each second (replays compare it).
+    if (config.events) scene.Service<cagebreak::StateHashLog>();
   };
   hooks.makeAutoplay = [](cb::Scene& scene) -> std::unique_ptr<cb::InputSource> {
     return std::make_unique<cagebreak::AutoplayBot>(scene);

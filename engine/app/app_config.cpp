@@ -57,7 +57,7 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
   static const std::set<std::string, std::less<>> kSwitches = {"--headless", "--help", "-h", "--version", "--autoplay"};
   static const std::set<std::string, std::less<>> kValued = {
       "--scene", "--frames", "--seconds", "--seed", "--fixed-dt", "--save-dir", "--input", "--dump-scene",
-      "--screenshot", "--events", "--clock-shift"};
+      "--screenshot", "--events", "--clock-shift", "--record"};
 
   AppConfig config;
   std::set<std::string> seen;
@@ -112,6 +112,7 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
     if (name == "--dump-scene") config.dumpScene = ParsePath(name, *value);
     if (name == "--screenshot") config.screenshot = ParsePath(name, *value);
     if (name == "--events") config.events = ParsePath(name, *value);
+    if (name == "--record") config.record = ParsePath(name, *value);
   }
   if (config.autoplay && config.input)
     Fail("--autoplay and --input both drive the pointer; give only one");
@@ -149,7 +150,9 @@ Plays Cagebreak. Without --scene the shipped scene (assets/scenes/main.json) is 
   --screenshot FILE   write the last frame drawn as a PNG when the run ends (needs the window;
                       SDL_VIDEODRIVER=offscreen draws without a display)
   --events FILE       write one JSON line per game event (level started, won, lost, deaths,
-                      coins, screens, chapters) to FILE
+                      coins, screens, chapters, a state hash each second) to FILE
+  --record FILE       write every input of the run and every frame's length as an input
+                      script; --input FILE replays the run exactly (same --scene and --seed)
   --autoplay          a bot plays: it taps the screens' buttons and steers the joystick
   --help              show this text
   --version           show the version

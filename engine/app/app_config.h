@@ -31,6 +31,8 @@ struct AppConfig {
   std::optional<std::filesystem::path> screenshot;
   // One JSON line per game event (engine/app/event_log.h), written as the run goes.
   std::optional<std::filesystem::path> events;
+  // Every input of the run (pointer, keys) and every frame's length, as an input script.
+  std::optional<std::filesystem::path> record;
   // The game's bot plays through the pointer (AppHooks::makeAutoplay), in place of a person.
   bool autoplay = false;
   bool help = false;

@@ -44,6 +44,8 @@ LoopEnd RunMainLoop(Scene& scene, InputSource* source, const LoopOptions& option
     if (source && source->QuitRequested()) return LoopEnd::SourceQuit;
 
     float frameTime = options.frameTime;
+    if (!options.realTime && source)
+      if (std::optional<float> scripted = source->FrameTime(scene.time().frameCount() + 1)) frameTime = *scripted;
     if (options.realTime) {
       const double begin = clock.Now();
       if (previousBegin)
@@ -53,7 +55,7 @@ LoopEnd RunMainLoop(Scene& scene, InputSource* source, const LoopOptions& option
 
     if (source) {
       const FrameStamp next{scene.time().frameCount() + 1,
-                            scene.time().unscaledTime() + static_cast<double>(frameTime)};
+                            scene.time().unscaledTime() + static_cast<double>(frameTime), frameTime};
       source->Feed(input, next);
     }
     scene.RunFrame(frameTime);

@@ -36,6 +36,7 @@ void RefuseOutputsOverInputs(const AppConfig& config, const RunInputs& inputs) {
       {"--events", &config.events},
       {"--dump-scene", &config.dumpScene},
       {"--screenshot", &config.screenshot},
+      {"--record", &config.record},
   };
   const fs::path scene = Real(inputs.scene);
   const fs::path assets = Real(inputs.assetRoot);

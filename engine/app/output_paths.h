@@ -1,5 +1,5 @@
 #pragma once
-// A run's outputs (--events, --dump-scene, --screenshot) must not land on what the
+// A run's outputs (--events, --dump-scene, --screenshot, --record) must not land on what the
 // run reads or keeps: writing one over the scene, an asset or the store would destroy it.
 #include <filesystem>
 

@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/app/event_log.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/game_view.h"
 #include "engine/render/screenshot.h"
@@ -150,6 +151,19 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   InputSource* source = bothInputs    ? static_cast<InputSource*>(bothInputs.get())
                         : windowInput ? static_cast<InputSource*>(windowInput.get())
                                       : driver;
+  // --record sees every event whichever source pushed it, and every frame's length.
+  std::optional<OutputFile> recordFile;
+  std::optional<InputRecorder> recorder;
+  if (config.record) {
+    try {
+      recordFile.emplace(*config.record, "input recording");
+    } catch (const std::exception& e) {
+      report(e.what());
+      return 1;
+    }
+    recorder.emplace(input, source, [&recordFile](std::string_view line) { recordFile->Write(line); });
+    source = &*recorder;
+  }
 
   try {
     LoadSceneFile(scene, registry, scenePath, &QuitSignalHandlers::Received);
@@ -164,7 +178,8 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   loop.frameTime = config.fixedDt;
   loop.frames = config.frames;
   loop.seconds = config.seconds;
-  loop.realTime = !config.headless;
+  loop.realTime = !config.headless || environment.realTimeClock;
+  loop.clock = environment.realTimeClock;
   if (view)
     loop.afterFrame = [&] {
       view->Render(scene);
@@ -181,6 +196,13 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
     }
   };
   std::optional<RgbaImage> lastFrame;
+  // The recording ends where the run did, also when a frame failed: it replays the failure.
+  auto finishRecording = [&] {
+    if (!recorder) return;
+    recorder->Finish(scene.time().frameCount());
+    recorder.reset();
+    output([&] { recordFile->Commit(); });
+  };
   try {
     RunMainLoop(scene, source, loop, &QuitSignalHandlers::Received);
     // The state the last frame left, drawn once more into the back buffer and read back; it is
@@ -197,6 +219,7 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
     message += " (progress of this run is not saved)";
     report(message);
     output([&] { scene.Service<EventLog>().Close(); });  // the events up to the bad frame
+    finishRecording();
     return 1;
   }
 
@@ -204,6 +227,7 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   if (lastFrame) output([&] { WriteOutputFile(*config.screenshot, "screenshot", EncodePng(*lastFrame)); });
   if (config.dumpScene) output([&] { WriteOutputFile(*config.dumpScene, "scene dump", DumpScene(scene)); });
   output([&] { scene.Service<EventLog>().Close(); });
+  finishRecording();
   return exitCode;
 }
 

@@ -30,6 +30,7 @@ namespace cb {
 
 class AssetLibrary;
 class Clock;
+class FrameClock;
 class InputSource;
 class Scene;
 class TypeRegistry;
@@ -60,6 +61,8 @@ struct RunEnvironment {
   SaveFolderEnvironment saveFolder;  // XDG_DATA_HOME and HOME
   const Clock* clock = nullptr;      // nullptr: the system clock
   std::ostream* errors = nullptr;    // nullptr: std::cerr
+  // Tests: a headless run at real time on this clock, frame times and all, as a window runs.
+  FrameClock* realTimeClock = nullptr;
 };
 
 // One run of a parsed command line (help and version already handled); returns the exit code.

@@ -12,6 +12,7 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 void Input::Push(const InputEvent& e) {
+  if (observer_) observer_(e);
   const size_t k = Index(e.key);
   switch (e.kind) {
     case InputEvent::Kind::PointerPress:

@@ -10,6 +10,7 @@
 // Screen space: pixels, origin at the bottom-left corner, x right, y up.
 #include <array>
 #include <bitset>
+#include <functional>
 
 #include "engine/core/service.h"
 #include "engine/input/input_event.h"
@@ -55,6 +56,9 @@ class Input final : public SceneService {
   // moves the pointer; a release while up is ignored (a window can report a release it never
   // saw the press of). Same for keys.
   void Push(const InputEvent& e);
+  // Sees every event pushed, before the rules above apply (a recording keeps them all); empty
+  // to stop.
+  void SetPushObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
 
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }
@@ -74,6 +78,7 @@ class Input final : public SceneService {
     a.fill(kNever);
     return a;
   }
+  std::function<void(const InputEvent&)> observer_;
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
 };

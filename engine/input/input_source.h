@@ -2,6 +2,8 @@
 // Where input comes from: a window's event queue, or a script for headless runs. The app
 // calls Feed once before every frame, and the source pushes into the Input service whatever
 // happened since the previous frame; then the frame runs.
+#include <optional>
+
 namespace cb {
 
 class Input;
@@ -12,6 +14,8 @@ struct FrameStamp {
   // Run time at the end of that frame: unscaled seconds since the run started (the time
   // scale does not slow it, so a paused game still gets its scripted taps).
   double seconds = 0;
+  // The length of that frame in seconds, as the loop hands it to the scene.
+  float frameTime = 0;
 };
 
 // Slack when comparing run seconds with a target: they are sums of float frame times, so 300
@@ -25,6 +29,9 @@ class InputSource {
   virtual void Feed(Input& input, const FrameStamp& next) = 0;
   // The source asks the app to quit at the next frame boundary (the window was closed).
   virtual bool QuitRequested() const { return false; }
+  // A run at a fixed frame time (headless) lets the source set a frame's length, so that a
+  // recorded run replays with the frame times it had; none: the run's own.
+  virtual std::optional<float> FrameTime(long long /*frame*/) const { return std::nullopt; }
 };
 
 }  // namespace cb

@@ -1,5 +1,7 @@
 #include "engine/input/scripted_input.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -52,13 +54,17 @@ class LineParser {
   }
 
   Vec2 Position(const std::vector<std::string_view>& w, size_t at, std::string_view action) const {
-    double x = 0, y = 0;
-    if (w.size() != at + 2 || !ParseNumber(w[at], x) || !ParseNumber(w[at + 1], y))
-      Fail(Join("'", action, "' takes a screen position in pixels: '", action, " X Y'"));
-    // Positions are floats: 1e39 is a number here and infinite there.
-    const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-    if (!std::isfinite(p.x) || !std::isfinite(p.y))
-      Fail(Join("the position ", w[at], " ", w[at + 1], " is out of range (a screen position lies within +-3.4e38)"));
+    if (w.size() != at + 2) Fail(Join("'", action, "' takes a screen position in pixels: '", action, " X Y'"));
+    // Read as floats, what positions are: a recorded position comes back bit for bit, and
+    // 1e39 (a number as a double) is out of range.
+    Vec2 p;
+    for (auto [word, out] : {std::pair{w[at], &p.x}, std::pair{w[at + 1], &p.y}}) {
+      const std::errc read = ParseFloatText(word, *out);
+      if (read == std::errc::result_out_of_range)
+        Fail(Join("the position ", w[at], " ", w[at + 1], " is out of range (a screen position lies within +-3.4e38)"));
+      if (read != std::errc() || !std::isfinite(*out))
+        Fail(Join("'", action, "' takes a screen position in pixels: '", action, " X Y'"));
+    }
     return p;
   }
 
@@ -107,7 +113,18 @@ std::vector<ScriptedEvent> ParseInputScript(std::string_view text, const std::st
     if (w.size() < 3) p.Fail("missing action after the time: press, move, release, key, keydown or keyup");
 
     const std::string_view action = w[2];
-    if (action == "press") {
+    if ((action == "time" || action == "quit") && e.bySeconds)
+      p.Fail(Join("'", action, "' is timed by 'frame N', not by seconds"));
+    if (action == "time") {
+      // A frame time is a float in the scene's clock, and bounded like any frame.
+      if (w.size() != 4 || ParseFloatText(w[3], e.frameTime) != std::errc() || !(e.frameTime > 0) ||
+          e.frameTime > kMaxScriptFrameTime)
+        p.Fail("'time' takes the frame's length in seconds, above 0 and at most 1");
+      e.kind = ScriptedEvent::Kind::FrameTime;
+    } else if (action == "quit") {
+      if (w.size() != 3) p.Fail("'quit' takes nothing after it");
+      e.kind = ScriptedEvent::Kind::Quit;
+    } else if (action == "press") {
       e.event = InputEvent::Press(p.Position(w, 3, action));
     } else if (action == "move") {
       e.event = InputEvent::Move(p.Position(w, 3, action));
@@ -126,15 +143,33 @@ std::vector<ScriptedEvent> ParseInputScript(std::string_view text, const std::st
     } else if (action == "keyup") {
       e.event = InputEvent::KeyUp(p.KeyArgument(w, 3, action));
     } else {
-      p.Fail(Join("unknown action '", action, "' (press, move, release, key, keydown, keyup)"));
+      p.Fail(Join("unknown action '", action, "' (press, move, release, key, keydown, keyup, time, quit)"));
     }
     events.push_back(e);
   }
   return events;
 }
 
-ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events)
-    : events_(std::move(events)), pushed_(events_.size(), false) {}
+ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> all) {
+  // Frame times and the quit are read by frame number, not pushed: they go to their own lists.
+  for (ScriptedEvent& e : all) {
+    if (e.kind == ScriptedEvent::Kind::FrameTime) frameTimes_.emplace_back(e.frame, e.frameTime);
+    else if (e.kind == ScriptedEvent::Kind::Quit) quitFrame_ = quitFrame_ ? std::min(*quitFrame_, e.frame) : e.frame;
+    else events_.push_back(e);
+  }
+  std::stable_sort(frameTimes_.begin(), frameTimes_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  pushed_.assign(events_.size(), false);
+}
+
+std::optional<float> ScriptedInput::FrameTime(long long frame) const {
+  auto after = std::upper_bound(frameTimes_.begin(), frameTimes_.end(), frame,
+                                [](long long f, const auto& t) { return f < t.first; });
+  if (after == frameTimes_.begin()) return std::nullopt;
+  return std::prev(after)->second;
+}
+
+bool ScriptedInput::QuitRequested() const { return quitFrame_ && nextFrame_ >= *quitFrame_; }
 
 ScriptedInput ScriptedInput::FromFile(const std::filesystem::path& file) {
   // A folder opens as a stream that reads nothing, which would pass for an empty script.
@@ -152,6 +187,7 @@ bool ScriptedInput::Due(const ScriptedEvent& e, const FrameStamp& next) const {
 }
 
 void ScriptedInput::Feed(Input& input, const FrameStamp& next) {
+  nextFrame_ = next.frame + 1;
   for (Key k : tapsToRelease_) input.Push(InputEvent::KeyUp(k));
   tapsToRelease_.clear();
 

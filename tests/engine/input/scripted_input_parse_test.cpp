@@ -1,6 +1,8 @@
 // The input script format: what each kind of line means, and the message a bad line gets.
 #include <gtest/gtest.h>
 
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 
 namespace cb {
@@ -77,6 +79,10 @@ TEST(InputScriptParse, BadLinesNameFileLineAndFix) {
       // Finite as the double read, infinite as the float a position is.
       {"frame 3 press 1e39 2", "the position 1e39 2 is out of range"},
       {"frame 3 move 5 -1e39", "the position 5 -1e39 is out of range"},
+      {"at 1 time 0.02", "'time' is timed by 'frame N', not by seconds"},
+      {"frame 2 time 0", "'time' takes the frame's length in seconds, above 0 and at most 1"},
+      {"frame 2 time 5", "at most 1"},
+      {"frame 2 quit now", "'quit' takes nothing after it"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("# header\n") + c.text + "\n";
@@ -89,6 +95,26 @@ TEST(InputScriptParse, BadLinesNameFileLineAndFix) {
       EXPECT_NE(message.find(c.expected), std::string::npos) << c.text << " -> " << message;
     }
   }
+}
+
+// What a recording adds: frame lengths that hold from their frame on, and the frame the run
+// ends before.
+TEST(InputScriptParse, FrameTimesHoldUntilTheNextAndQuitEndsBeforeItsFrame) {
+  ScriptedInput script(ParseInputScript("frame 3 time 0.02\nframe 1 time 0.0125\nframe 5 quit\nframe 4 key E\n", "r.txt"));
+  EXPECT_EQ(script.FrameTime(1), 0.0125f);
+  EXPECT_EQ(script.FrameTime(2), 0.0125f);
+  EXPECT_EQ(script.FrameTime(3), 0.02f);
+  EXPECT_EQ(script.FrameTime(400), 0.02f);
+  EXPECT_FALSE(ScriptedInput(ParseInputScript("frame 2 time 0.02\n", "r.txt")).FrameTime(1));
+  Scene scene;
+  Input& input = scene.Service<Input>();
+  int frames = 0;
+  for (long long f = 1; !script.QuitRequested(); ++f, ++frames) {
+    script.Feed(input, {f, f * 0.02, 0.02f});
+    scene.RunFrame(0.02f);
+    if (f == 4) EXPECT_TRUE(input.KeyDown(Key::E)) << "the quit does not swallow the events before it";
+  }
+  EXPECT_EQ(frames, 4);
 }
 
 TEST(InputScriptParse, AMissingFileOrAFolderIsNamed) {
