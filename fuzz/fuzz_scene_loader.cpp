@@ -15,6 +15,7 @@
 #include "engine/scene/register.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
+#include "fuzz/fuzz_scratch.h"
 #include "tests/engine/scene/probe_components.h"
 
 namespace {
@@ -22,39 +23,31 @@ namespace {
 // Templates named by fuzzed files resolve against the test fixtures.
 const char* kAssetRoot = CAGEBREAK_SOURCE_DIR "/tests/fixtures/scenes";
 
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+using cb::fuzz::Check;
 
-// The template loader reads files: the input is written to a scratch folder of this process.
+// The template loader reads files: the input is written to a scratch folder of this process,
+// whose templates/ is the fixtures' (asset paths stay inside their folder).
 void LoadAsTemplate(const cb::TypeRegistry& registry, const std::string& text) {
-  static const struct Scratch {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("cagebreak-fuzz-" + std::to_string(getpid()));
-    Scratch() { std::filesystem::create_directories(path); }
-    ~Scratch() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } scratch;
-  const std::filesystem::path input = scratch.path / "input.json";
-  std::ofstream(input, std::ios::binary | std::ios::trunc) << text;
-  // Templates the input includes come from the fixtures; the input itself from the scratch
-  // folder, by absolute path.
-  cb::AssetLibrary library(kAssetRoot);
+  const auto& scratch = cb::fuzz::ScratchFolder();
+  static const bool linked = [&] {
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(std::filesystem::path(kAssetRoot) / "templates",
+                                              scratch.path() / "templates", ec);
+    return true;
+  }();
+  (void)linked;
+  scratch.Write("input.json", text);
+  cb::AssetLibrary library(scratch.path());
   cb::RegisterSceneAssets(library, registry);
   try {
-    auto t = library.Load<cb::TemplateAsset>(input.string());
+    auto t = library.Load<cb::TemplateAsset>("input.json");
     Check(t->content().dormant(), "a template scene is live");
     cb::Scene scene(cb::Scene::Options{.assets = &library});
     cb::SceneObject& copy = scene.Instantiate(*t);
     Check(cb::DumpObject(copy) == cb::DumpObject(copy), "two dumps of one object differ");
     scene.RunFrame(1.0f / 60.0f);
   } catch (const cb::AssetError& e) {
-    Check(std::string(e.what()).find('\n') == std::string::npos, "a message spans lines");
+    cb::fuzz::CheckMessage(e.what());
   }
 }
 
@@ -76,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const cb::SceneError& e) {
     Check(scene.objectCount() == 0, "a refused file left objects behind");
     Check(scene.FindService<cb::test::CallLog>() == nullptr, "a refused file ran callbacks");
-    std::string message = e.what();
-    Check(message.find('\n') == std::string::npos, "a message spans lines");
+    cb::fuzz::CheckMessage(e.what());
     return 0;
   }
   std::string dump = cb::DumpScene(scene);

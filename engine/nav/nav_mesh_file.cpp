@@ -71,13 +71,14 @@ size_t Align4(size_t n) { return (n + 3) & ~size_t{3}; }
 
 // The size Detour derives from a tile header; it reads the tile by these offsets without
 // checking them, so they must match the bytes we have.
+// The counts are not negative here; every product is taken in size_t, where none can wrap.
 size_t DetourTileSize(const dtMeshHeader& h) {
-  return static_cast<size_t>(Align4(sizeof(dtMeshHeader))) + Align4(sizeof(float) * 3 * h.vertCount) +
-         Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount) +
-         Align4(sizeof(dtPolyDetail) * h.detailMeshCount) +
-         Align4(sizeof(float) * 3 * h.detailVertCount) + Align4(4 * h.detailTriCount) +
-         Align4(sizeof(dtBVNode) * h.bvNodeCount) +
-         Align4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+  return Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * size_t(h.vertCount)) +
+         Align4(sizeof(dtPoly) * size_t(h.polyCount)) + Align4(sizeof(dtLink) * size_t(h.maxLinkCount)) +
+         Align4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
+         Align4(sizeof(float) * 3 * size_t(h.detailVertCount)) + Align4(4 * size_t(h.detailTriCount)) +
+         Align4(sizeof(dtBVNode) * size_t(h.bvNodeCount)) +
+         Align4(sizeof(dtOffMeshConnection) * size_t(h.offMeshConCount));
 }
 
 // Detour trusts every index inside a tile: a polygon's vertices and neighbours, the detail
@@ -106,7 +107,7 @@ std::string TileFault(const unsigned char* p, const dtMeshHeader& h) {
   next(sizeof(dtLink) * h.maxLinkCount);  // filled in by Detour when the tile is added
   const unsigned char* details = next(sizeof(dtPolyDetail) * h.detailMeshCount);
   const unsigned char* detailVerts = next(sizeof(float) * 3 * h.detailVertCount);
-  const unsigned char* detailTris = next(4 * h.detailTriCount);
+  const unsigned char* detailTris = next(4 * size_t(h.detailTriCount));
   const unsigned char* nodes = next(sizeof(dtBVNode) * h.bvNodeCount);
   const unsigned char* cons = next(sizeof(dtOffMeshConnection) * h.offMeshConCount);
 

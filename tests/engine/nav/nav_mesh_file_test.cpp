@@ -117,6 +117,10 @@ TEST(NavMeshFile, CraftedTilesWithIndicesOutsideTheirArraysAreRefused) {
       {"bounding-volume node 0 points outside", [&](uint8_t* t, const dtMeshHeader& h, const Layout& l) {
          reinterpret_cast<dtBVNode*>(t + l.nodes)->i = h.polyCount > 1 ? -(h.bvNodeCount + 1) : h.polyCount;
        }},
+      // 4 x this overflows an int: the size check must not wrap into a match.
+      {"its header does not match its data", [&](uint8_t* t, const dtMeshHeader&, const Layout&) {
+         reinterpret_cast<dtMeshHeader*>(t)->detailTriCount = 1447120450;
+       }},
       {"a number in its header is not finite", [&](uint8_t* t, const dtMeshHeader&, const Layout&) {
          reinterpret_cast<dtMeshHeader*>(t)->bmin[1] = std::numeric_limits<float>::quiet_NaN();
        }},
