@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -40,6 +41,21 @@ int16_t FromFloat(float f) {
   return static_cast<int16_t>(std::lround(f * 32767.0f));
 }
 
+// A chunk id as a message can show it: a damaged file's bytes may break the line or end it.
+std::string Printable(const std::string& id) {
+  std::string out;
+  for (unsigned char c : id) {
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<SoundClip> DecodeWav(std::span<const uint8_t> bytes, const std::string& name) {
@@ -61,7 +77,7 @@ std::shared_ptr<SoundClip> DecodeWav(std::span<const uint8_t> bytes, const std::
     const uint32_t size = U32(header + 4);
     at += 8;
     if (size > bytes.size() - at)
-      throw fail("chunk \"" + id + "\" runs past the end of the file (truncated download?)");
+      throw fail("chunk \"" + Printable(id) + "\" runs past the end of the file (truncated download?)");
     const uint8_t* body = bytes.data() + at;
     if (id == "fmt ") {
       if (size < 16) throw fail("fmt chunk too short (" + std::to_string(size) + " bytes)");

@@ -151,6 +151,9 @@ std::string TileFault(const unsigned char* p, const dtMeshHeader& h) {
     if (uint64_t{d.vertBase} + d.vertCount > static_cast<uint64_t>(h.detailVertCount) ||
         uint64_t{d.triBase} + d.triCount > static_cast<uint64_t>(h.detailTriCount))
       return "the detail mesh of " + which + " reaches past the detail arrays";
+    // Detour's nearest point on a polygon walks its detail triangles and reads the closest
+    // edge it found: with none it reads through a null pointer.
+    if (d.triCount == 0) return "the detail mesh of " + which + " has no triangles";
     for (unsigned t = 0; t < d.triCount; ++t) {
       const unsigned char* tri = detailTris + 4 * (size_t{d.triBase} + t);
       for (int k = 0; k < 3; ++k)

@@ -85,6 +85,10 @@ TEST(WavDecode, BadFilesAreRefusedWithTheFileAndTheReason) {
   std::vector<uint8_t> notRiff = {'O', 'g', 'g', 'S', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
   std::vector<uint8_t> truncated = MakeWav(base);
   truncated.resize(truncated.size() - 1);
+  // A damaged chunk id with a line break and a NUL in it, and a size past the end.
+  std::vector<uint8_t> oddChunk = MakeWav(base);
+  const uint8_t odd[8] = {'f', '\n', 0, 't', 0xFF, 0xFF, 0, 0};
+  oddChunk.insert(oddChunk.begin() + 12, std::begin(odd), std::end(odd));
 
   const BadCase cases[] = {
       {"not RIFF", notRiff, "not a WAV file"},
@@ -104,6 +108,7 @@ TEST(WavDecode, BadFilesAreRefusedWithTheFileAndTheReason) {
       {"block align", with([](WavSpec& s) { s.blockAlignDelta = 2; }), "block align"},
       {"data past end", with([](WavSpec& s) { s.dataSizeDelta = 100; }), "runs past the end"},
       {"truncated file", truncated, "runs past the end"},
+      {"unprintable chunk id", oddChunk, "chunk \"f\\x0A\\x00t\" runs past the end"},
       {"empty data", with([](WavSpec& s) { s.data.clear(); }), "holds no samples"},
       {"partial frame", with([](WavSpec& s) { s.channels = 2; s.data = Samples16({1, 2, 3}); }),
        "not a whole number of frames"},
@@ -117,6 +122,7 @@ TEST(WavDecode, BadFilesAreRefusedWithTheFileAndTheReason) {
       const std::string message = e.what();
       EXPECT_EQ(message.rfind("sounds/broken.wav: ", 0), 0u) << message;
       EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+      EXPECT_EQ(message.find_first_of(std::string("\n\0", 2)), std::string::npos) << "one line";
     }
   }
 }
