@@ -151,15 +151,19 @@ std::string TileFault(const unsigned char* p, const dtMeshHeader& h) {
     if (uint64_t{d.vertBase} + d.vertCount > static_cast<uint64_t>(h.detailVertCount) ||
         uint64_t{d.triBase} + d.triCount > static_cast<uint64_t>(h.detailTriCount))
       return "the detail mesh of " + which + " reaches past the detail arrays";
-    // Detour's nearest point on a polygon walks its detail triangles and reads the closest
-    // edge it found: with none it reads through a null pointer.
-    if (d.triCount == 0) return "the detail mesh of " + which + " has no triangles";
+    // Detour's nearest point on a polygon walks its detail triangles' edges on the polygon's
+    // outline (2 bits per edge in the fourth byte) and reads the closest one it found: with
+    // none it reads through a null pointer.
+    bool outline = false;
     for (unsigned t = 0; t < d.triCount; ++t) {
       const unsigned char* tri = detailTris + 4 * (size_t{d.triBase} + t);
-      for (int k = 0; k < 3; ++k)
+      for (int k = 0; k < 3; ++k) {
         if (tri[k] >= poly.vertCount + d.vertCount)
           return "the detail mesh of " + which + " names vertex " + std::to_string(tri[k]);
+        outline = outline || ((tri[3] >> (k * 2)) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+      }
     }
+    if (!outline) return "the detail mesh of " + which + " has no edge on the polygon's outline";
   }
   for (int i = 0; i < h.bvNodeCount; ++i) {
     dtBVNode node;

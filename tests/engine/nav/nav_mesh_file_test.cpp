@@ -110,8 +110,14 @@ TEST(NavMeshFile, CraftedTilesWithIndicesOutsideTheirArraysAreRefused) {
       {"reaches past the detail arrays", [&](uint8_t* t, const dtMeshHeader&, const Layout& l) {
          reinterpret_cast<dtPolyDetail*>(t + l.details)->triBase = 0xFFFFFF00u;
        }},
-      {"the detail mesh of polygon 0 has no triangles", [&](uint8_t* t, const dtMeshHeader&, const Layout& l) {
+      {"the detail mesh of polygon 0 has no edge on the polygon's outline",
+       [&](uint8_t* t, const dtMeshHeader&, const Layout& l) {
          reinterpret_cast<dtPolyDetail*>(t + l.details)->triCount = 0;
+       }},
+      {"the detail mesh of polygon 0 has no edge on the polygon's outline",
+       [&](uint8_t* t, const dtMeshHeader&, const Layout& l) {
+         const dtPolyDetail* d = reinterpret_cast<const dtPolyDetail*>(t + l.details);
+         for (unsigned k = 0; k < d->triCount; ++k) t[l.detailTris + 4 * (d->triBase + k) + 3] = 0;
        }},
       {"the detail mesh of polygon 0 names vertex", [&](uint8_t* t, const dtMeshHeader&, const Layout& l) {
          const dtPolyDetail* d = reinterpret_cast<const dtPolyDetail*>(t + l.details);
