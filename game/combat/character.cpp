@@ -356,14 +356,19 @@ void Character::ApplyMaterial(const cb::AssetRef<cb::Material>& materialToApply)
 
 // Overhead UI ---------------------------------------------------------------------------------
 
+int Character::FightingAllyCount(const GameManagers& gm) {
+  int count = 0;
+  for (const cb::Ref<cb::SceneObject>& entry : gm.allies) {
+    const Character* ally = entry ? entry->GetComponent<Character>() : nullptr;
+    if (ally && entry->name() == "Ally" && ally->active) ++count;
+  }
+  return count;
+}
+
 void Character::UpdateDisplayedHealthRelatedInformation() {
   GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
-  int count = 0;
-  for (const cb::Ref<cb::SceneObject>& entry : gm->allies) {
-    Character* ally = entry ? entry->GetComponent<Character>() : nullptr;
-    if (ally && entry->name() == "Ally" && ally->active) ++count;
-  }
+  const int count = FightingAllyCount(*gm);
   const float t = gm->deathCharacterCanvasFadeOutTime;
   UIFadeOut* bar = NeedReference(*this, characterHealthBarFadeOut, "characterHealthBarFadeOut");
   UIFadeOut* badge = NeedReference(*this, playerAllyAmountFadeOut, "playerAllyAmountFadeOut");

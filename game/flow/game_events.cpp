@@ -15,9 +15,10 @@ cb::EventLog* Log(cb::Scene& scene) {
 long long Int(int v) { return v; }
 }  // namespace
 
-void LogLevelStarted(cb::Scene& scene, int chapter, int level, std::string_view how) {
+void LogLevelStarted(cb::Scene& scene, int chapter, int level, std::string_view how, int allies) {
   if (cb::EventLog* log = Log(scene))
-    log->Write("level_started", {{"chapter", Int(chapter)}, {"level", Int(level)}, {"how", how}});
+    log->Write("level_started",
+               {{"chapter", Int(chapter)}, {"level", Int(level)}, {"how", how}, {"allies", Int(allies)}});
 }
 
 void LogLevelWon(cb::Scene& scene, int chapter, int level) {

@@ -14,7 +14,8 @@ namespace cagebreak {
 
 // how: "first" (from the start screen), "next" (after a win) or "restart" (after a loss).
 // level is the level number the HUD shows (1 for the first level of a chapter).
-void LogLevelStarted(cb::Scene& scene, int chapter, int level, std::string_view how);
+// `allies`: the allies fighting beside the player as the level starts.
+void LogLevelStarted(cb::Scene& scene, int chapter, int level, std::string_view how, int allies);
 void LogLevelWon(cb::Scene& scene, int chapter, int level);
 void LogLevelLost(cb::Scene& scene, int chapter, int level);
 // kind: the fighter's kind name ("Enemy", "Boss", ...), "Player" for the player.
