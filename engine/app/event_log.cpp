@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/platform/browser_console.h"
 
 namespace cb {
 
@@ -48,8 +49,11 @@ void EventLog::Write(std::string_view event, std::initializer_list<EventField> f
         },
         f.value);
   }
-  file_->out << line.dump() << '\n';
+  const std::string text = line.dump();
+  file_->out << text << '\n';
   file_->out.flush();
+  // The browser's page hands no files back; a test reads the events from its console.
+  EchoToBrowserConsole("cagebreak-event ", text);
 }
 
 }  // namespace cb

@@ -1,14 +1,11 @@
 #include "engine/audio/openal_backend.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <cassert>
 #include <map>
 
 #include "engine/audio/sound_clip.h"
+#include "engine/platform/openal.h"
 
 namespace cb {
 

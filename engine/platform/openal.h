@@ -1,0 +1,18 @@
+#pragma once
+// OpenAL's headers. The desktop has OpenAL Soft with its extension header; the browser's
+// OpenAL (emscripten's, on Web Audio) has none, and no loopback device either. The loopback
+// names the backend refers to are the extension's published values, so the backend compiles
+// the same everywhere and finds at run time that the browser lacks ALC_SOFT_loopback.
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>
+#else
+#define ALC_FORMAT_CHANNELS_SOFT 0x1990
+#define ALC_FORMAT_TYPE_SOFT 0x1991
+#define ALC_FLOAT_SOFT 0x1406
+#define ALC_STEREO_SOFT 0x1501
+typedef ALCdevice* (*LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar*);
+typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
+#endif
