@@ -19,6 +19,7 @@
 #include "engine/platform/browser_console.h"
 #include "engine/platform/frame_driver.h"
 #include "engine/platform/page_lifecycle.h"
+#include "engine/platform/page_query.h"
 #include "engine/platform/persistent_files.h"
 #include "engine/render/game_view.h"
 #include "engine/render/sdl_input_source.h"
@@ -93,6 +94,7 @@ class GameRun {
   // at a quit, and go on playing when it comes back.
   void PageHidden();
   void PageShown() { stepper_->ForgetWallClock(); }
+  std::string Dump() const { return DumpScene(*scene_); }
 
  private:
   void Report(const std::string& message) { err_ << "cagebreak: " << message << '\n'; }
@@ -283,8 +285,10 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   if (std::optional<int> exitCode = run->Prepare(environment)) return *exitCode;
 
   auto page = std::make_shared<PageLifecycle>([run] { run->PageHidden(); }, [run] { run->PageShown(); });
+  // --dump-scene's text on demand: a page's test reads the scene as the desktop's reads the file.
+  auto dump = std::make_shared<PageQuery>("cagebreakDumpScene", [run] { return run->Dump(); });
   if (HandFramesToBrowser([run](double now) { return run->BrowserFrame(now); },
-                          [run, page] {
+                          [run, page, dump] {
                             // A page has no exit code: the console line stands in for it.
                             EchoToBrowserConsole("cagebreak: exit ", std::to_string(run->Finish()));
                           }))
