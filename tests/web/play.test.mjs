@@ -131,7 +131,7 @@ test('a finger plays: a tap on Play starts level 1 once, a drag moves the player
   }
 });
 
-test('the bot wins level 1, and the store written as the page hides is there after the browser closed',
+test('the bot wins level 1, and a hidden, then closed page comes back at the saved level',
      { timeout: 600000 }, async () => {
   const profile = h.newProfile();
   let browser = await h.launchBrowser(profile);
@@ -156,10 +156,19 @@ test('the bot wins level 1, and the store written as the page hides is there aft
     await browser.close();
 
     browser = await h.launchBrowser(profile);
-    const again = await h.openGame(browser, h.siteUrl(server, '?events&seed=1'));
+    const again = await h.openGame(browser, h.siteUrl(server, '?autoplay&events&seed=1'));
     await gameReady(again.page);
     assert.equal(await storedTimestamp(again.page), written, 'the store did not outlive the closed browser');
+    await h.waitFor(again.seen, 'a level to start', (s) => h.eventsNamed(s, 'level_started').length > 0, 60);
+    assert.equal(h.eventsNamed(again.seen, 'level_started')[0].level, 2, JSON.stringify(again.seen.events.slice(0, 4)));
     assert.deepEqual(again.seen.errors, []);
+    await again.page.close();
+
+    // ?fresh starts over: the stored save is gone.
+    const fresh = await h.openGame(browser, h.siteUrl(server, '?autoplay&events&fresh&seed=1'));
+    await h.waitFor(fresh.seen, 'a level to start', (s) => h.eventsNamed(s, 'level_started').length > 0, 60);
+    assert.equal(h.eventsNamed(fresh.seen, 'level_started')[0].level, 1);
+    assert.deepEqual(fresh.seen.errors, []);
   } finally {
     await browser.close();
   }
