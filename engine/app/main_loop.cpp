@@ -49,14 +49,25 @@ void FrameStepper::RunFrame(double wallNow) {
       frameTime = static_cast<float>(std::clamp(wallNow - *previousBegin_, 0.0, double(options_.maxFrameTime)));
     previousBegin_ = wallNow;
   }
+  const auto begin = Steady::now();
   if (source_) {
     const FrameStamp next{scene_.time().frameCount() + 1,
                           scene_.time().unscaledTime() + static_cast<double>(frameTime)};
     source_->Feed(scene_.Service<Input>(), next);
   }
   scene_.RunFrame(frameTime);
+  const auto stepped = Steady::now();
   if (options_.afterFrame) options_.afterFrame();
   ++framesRun_;
+
+  const double whole = std::chrono::duration<double>(Steady::now() - begin).count();
+  ++costs_.frames;
+  costs_.stepSeconds += std::chrono::duration<double>(stepped - begin).count();
+  costs_.wholeSeconds += whole;
+  if (whole > costs_.longestWholeSeconds) {
+    costs_.longestWholeSeconds = whole;
+    costs_.longestFrame = scene_.time().frameCount();
+  }
 }
 
 LoopEnd RunMainLoop(Scene& scene, InputSource* source, const LoopOptions& options,

@@ -55,6 +55,16 @@ struct LoopOptions {
 
 enum class LoopEnd { Limit, QuitRequested, SourceQuit };
 
+// Wall-clock seconds the frames took, for measuring (the browser's page reports them): the
+// step is the input and the scene's frame; the whole frame adds afterFrame (drawing).
+struct FrameCosts {
+  long long frames = 0;
+  double stepSeconds = 0;
+  double wholeSeconds = 0;
+  double longestWholeSeconds = 0;
+  long long longestFrame = 0;  // the scene's frame count of the longest frame
+};
+
 // One frame at a time, for a caller that is itself called once per frame (the browser's
 // animation-frame callback) as well as for RunMainLoop. `source` may be null (no input);
 // `quitRequested` is asked before every frame (may be empty).
@@ -71,6 +81,7 @@ class FrameStepper {
   // The next frame gets the fixed frame time, as the first does: after a hidden page, whose
   // browser sent no frames, the game stands still instead of jumping ahead.
   void ForgetWallClock() { previousBegin_.reset(); }
+  const FrameCosts& costs() const { return costs_; }
 
  private:
   Scene& scene_;
@@ -79,6 +90,7 @@ class FrameStepper {
   std::function<bool()> quitRequested_;
   long long framesRun_ = 0;
   std::optional<double> previousBegin_;
+  FrameCosts costs_;
 };
 
 // Runs frames on `scene` until one of the ends.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/asset_root.h"
 #include "engine/app/main_loop.h"
 #include "engine/app/prefs_service.h"
@@ -95,6 +97,15 @@ class GameRun {
   void PageHidden();
   void PageShown() { stepper_->ForgetWallClock(); }
   std::string Dump() const { return DumpScene(*scene_); }
+  std::string CostsText() const {
+    const FrameCosts& c = stepper_->costs();
+    nlohmann::json text = {{"frames", c.frames},
+                           {"stepSeconds", c.stepSeconds},
+                           {"wholeSeconds", c.wholeSeconds},
+                           {"longestWholeSeconds", c.longestWholeSeconds},
+                           {"longestFrame", c.longestFrame}};
+    return text.dump();
+  }
 
  private:
   void Report(const std::string& message) { err_ << "cagebreak: " << message << '\n'; }
@@ -287,8 +298,9 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   auto page = std::make_shared<PageLifecycle>([run] { run->PageHidden(); }, [run] { run->PageShown(); });
   // --dump-scene's text on demand: a page's test reads the scene as the desktop's reads the file.
   auto dump = std::make_shared<PageQuery>("cagebreakDumpScene", [run] { return run->Dump(); });
+  auto costs = std::make_shared<PageQuery>("cagebreakFrameCosts", [run] { return run->CostsText(); });
   if (HandFramesToBrowser([run](double now) { return run->BrowserFrame(now); },
-                          [run, page, dump] {
+                          [run, page, dump, costs] {
                             // A page has no exit code: the console line stands in for it.
                             EchoToBrowserConsole("cagebreak: exit ", std::to_string(run->Finish()));
                           }))

@@ -52,8 +52,10 @@ export function launchBrowser(profile) {
 }
 
 // Opens `url` at a phone's 540 x 960 with touch. Returns the page and what it has said so far.
-export async function openGame(browser, url) {
+// `beforeLoad`, when given, runs in the page before any of its scripts.
+export async function openGame(browser, url, beforeLoad) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   const seen = { errors: [], events: [], console: [] };
   page.on('pageerror', (e) => seen.errors.push(String(e)));
