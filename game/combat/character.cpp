@@ -25,7 +25,7 @@
 #include "game/player/sumo_anim_controller.h"
 #include "game/ui/ui_fade_out.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/ui_seams.h"
+#include "game/ui/base_shop_panel_controller.h"
 
 namespace cagebreak {
 

@@ -42,6 +42,16 @@ void LogScreenSwitched(cb::Scene& scene, std::string_view screen) {
   if (cb::EventLog* log = Log(scene)) log->Write("screen_switched", {{"screen", screen}});
 }
 
+void LogPurchase(cb::Scene& scene, std::string_view kind, int cost, int coins, float value, int guns) {
+  cb::EventLog* log = Log(scene);
+  if (!log) return;
+  if (guns < 0)
+    log->Write("purchase", {{"kind", kind}, {"cost", Int(cost)}, {"coins", Int(coins)}, {"value", static_cast<double>(value)}});
+  else
+    log->Write("purchase", {{"kind", kind}, {"cost", Int(cost)}, {"coins", Int(coins)}, {"value", static_cast<double>(value)},
+                            {"guns", Int(guns)}});
+}
+
 void LogChapterChanged(cb::Scene& scene, int fromChapter, int toChapter) {
   if (cb::EventLog* log = Log(scene))
     log->Write("chapter_changed", {{"from", Int(fromChapter)}, {"to", Int(toChapter)}});

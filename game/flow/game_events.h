@@ -22,6 +22,11 @@ void LogLevelLost(cb::Scene& scene, int chapter, int level);
 void LogFighterDied(cb::Scene& scene, std::string_view kind, cb::Vec3 position);
 void LogCoinCollected(cb::Scene& scene, cb::Vec3 position);
 void LogScreenSwitched(cb::Scene& scene, std::string_view screen);
+// kind: "damage", "health", "fireRate" or "gang"; cost: the coins charged (0 for a free shoulder
+// gun); coins: the balance after; value: the upgraded value (damage, maximum health, shots per
+// second as the shop shows them, gang size). Fire-rate purchases also give the guns mounted.
+void LogPurchase(cb::Scene& scene, std::string_view kind, int cost, int coins, float value,
+                 int guns = -1);
 void LogChapterChanged(cb::Scene& scene, int fromChapter, int toChapter);
 
 }  // namespace cagebreak
