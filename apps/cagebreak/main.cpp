@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     if (config.headless) scene.Service<cb::AudioSystem>().UseSilentOutput();
   };
   hooks.makeAutoplay = [](cb::Scene& scene) -> std::unique_ptr<cb::InputSource> {
-    return std::make_unique<cagebreak::AutoplayBot>(scene);
+    return std::make_unique<cagebreak::AutoplayBot>(scene, cagebreak::AutoplayBot::ShopsFromEnvironment());
   };
   return cb::RunApp(argc, argv, hooks);
 }
