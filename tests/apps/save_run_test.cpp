@@ -73,8 +73,9 @@ struct SaveRun : ::testing::Test {
 TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfTheTimeAway) {
   const fs::path saves = temp.path() / "saves";
   const fs::path log = temp.path() / "events.jsonl";
-  // The bot wins level 1 and walks into level 2 (it starts about frame 830).
-  const json first = Run(saves, 1000, log, {"--autoplay"});
+  // The bot shops in the first base, wins level 1 and walks into level 2 (it starts about
+  // frame 1150).
+  const json first = Run(saves, 1400, log, {"--autoplay"});
   const std::vector<json> firstStarts = LevelStarts(log);
   ASSERT_GE(firstStarts.size(), 2u);
   ASSERT_EQ(firstStarts.back()["level"], 2) << "the bot should have reached level 2";
