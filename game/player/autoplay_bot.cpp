@@ -103,7 +103,15 @@ void AutoplayBot::Tap(cb::Input& input, cb::Vec2 at, double now, double spacing)
 
 bool AutoplayBot::Shop(cb::Input& input, const cb::SceneObject& player, cb::SceneObject& counter, double now) {
   const cb::Vec3 d = counter.transform().position() - player.transform().position();
-  if (d.x * d.x + d.z * d.z > kAtCounter * kAtCounter) return false;
+  if (d.x * d.x + d.z * d.z > kAtCounter * kAtCounter) {
+    if (counterWalkedTo_.get() != &counter) {
+      counterWalkedTo_ = &counter;
+      walkingToCounterSince_ = now;
+    } else if (now - walkingToCounterSince_ > kCounterPatience) {
+      countersVisited_.push_back(&counter);  // out of reach: give it up
+    }
+    return false;
+  }
   if (hand_ == Hand::Steering) {
     input.Push(cb::InputEvent::Release(handAt_));
     hand_ = Hand::Up;

@@ -57,6 +57,9 @@ class AutoplayBot final : public cb::InputSource {
   static constexpr double kShopLinger = 0.5;
   static constexpr double kPlusTapSpacing = 0.25;
   static constexpr double kLevelStartDelay = 0.4;
+  // Run seconds the bot walks at one counter before leaving it unvisited (a counter it cannot
+  // reach must not hold it in the base for good).
+  static constexpr double kCounterPatience = 6;
 
  private:
   enum class Hand { Up, Tapping, Steering };
@@ -101,6 +104,8 @@ class AutoplayBot final : public cb::InputSource {
   cb::Vec3 levelStart_;
   std::vector<cb::Ref<cb::SceneObject>> countersVisited_;
   double lastPlusSeen_ = -1;  // run seconds; -1 while not at a counter
+  cb::Ref<cb::SceneObject> counterWalkedTo_;
+  double walkingToCounterSince_ = 0;  // run seconds
 };
 
 }  // namespace cagebreak
