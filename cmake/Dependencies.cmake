@@ -1,5 +1,9 @@
 # Every third-party library the project uses, found once here. tools/setup installs them
-# (Debian 12 packages); README lists them.
+# (Debian 12 packages); README lists them. The browser build finds its own (tools/web).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)               # SDL2::SDL2 (include <SDL.h>)
 find_package(glm CONFIG REQUIRED)                # glm::glm

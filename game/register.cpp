@@ -12,6 +12,8 @@
 #include "game/combat/destroy_after_time.h"
 #include "game/combat/field_of_view.h"
 #include "game/combat/move_in_direction.h"
+#include "game/combat/shoulder_gun.h"
+#include "game/combat/shoulder_gun_spawn_point.h"
 #include "game/editor/curve_controller.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/cage.h"
@@ -27,8 +29,10 @@
 #include "game/player/player_controller.h"
 #include "game/player/sumo_anim_controller.h"
 #include "game/player/track_fallower.h"
+#include "game/ui/base_shop_panel_controller.h"
 #include "game/ui/camera_blood.h"
 #include "game/ui/fps_counter.h"
+#include "game/ui/gang_shop_panel_controller.h"
 #include "game/ui/lose_screen_controller.h"
 #include "game/ui/start_screen_controller.h"
 #include "game/ui/ui_fade_out.h"
@@ -72,6 +76,10 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<FPSCounter>();
   types.Add<CameraBlood>();
   types.Add<UIManager>();
+  types.Add<BaseShopPanelController>();
+  types.Add<GangShopPanelController>();
+  types.Add<ShoulderGun>();
+  types.Add<ShoulderGunSpawnPoint>();
   types.Add<StartScreenController>();
   types.Add<WinScreenController>();
   types.Add<LoseScreenController>();

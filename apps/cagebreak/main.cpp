@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     if (config.events) scene.Service<cagebreak::StateHashLog>();
   };
   hooks.makeAutoplay = [](cb::Scene& scene) -> std::unique_ptr<cb::InputSource> {
-    return std::make_unique<cagebreak::AutoplayBot>(scene);
+    return std::make_unique<cagebreak::AutoplayBot>(scene, cagebreak::AutoplayBot::ShopsFromEnvironment());
   };
   return cb::RunApp(argc, argv, hooks);
 }

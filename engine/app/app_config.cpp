@@ -40,8 +40,7 @@ double ParseSeconds(const std::string& option, const std::string& text, bool zer
 
 double ParseShift(const std::string& option, const std::string& text) {
   double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > 1e9)
+  if (ParseFloatText(text, v) != std::errc() || !std::isfinite(v) || std::fabs(v) > 1e9)
     Fail(option + " takes a number of seconds between -1e9 and 1e9 (about 31 years; negative: earlier), not '" + text + "'");
   return v;
 }

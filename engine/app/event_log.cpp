@@ -6,6 +6,7 @@
 
 #include "engine/app/output_file.h"
 #include "engine/core/scene.h"
+#include "engine/platform/browser_console.h"
 
 namespace cb {
 
@@ -58,8 +59,11 @@ void EventLog::Write(std::string_view event, std::initializer_list<EventField> f
         },
         f.value);
   }
-  file_->out.Write(line.dump() + '\n');
+  const std::string text = line.dump();
+  file_->out.Write(text + '\n');
   file_->out.Flush();
+  // The browser's page hands no files back; a test reads the events from its console.
+  EchoToBrowserConsole("cagebreak-event ", text);
 }
 
 }  // namespace cb

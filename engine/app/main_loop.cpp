@@ -31,38 +31,60 @@ void SteadyFrameClock::SleepUntil(double seconds) {
       Steady::time_point(std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds))));
 }
 
+FrameStepper::FrameStepper(Scene& scene, InputSource* source, const LoopOptions& options,
+                           std::function<bool()> quitRequested)
+    : scene_(scene), source_(source), options_(options), quitRequested_(std::move(quitRequested)) {}
+
+std::optional<LoopEnd> FrameStepper::EndBeforeNextFrame() const {
+  if (LimitReached(scene_, options_, framesRun_)) return LoopEnd::Limit;
+  if (quitRequested_ && quitRequested_()) return LoopEnd::QuitRequested;
+  if (source_ && source_->QuitRequested()) return LoopEnd::SourceQuit;
+  return std::nullopt;
+}
+
+void FrameStepper::RunFrame(double wallNow) {
+  float frameTime = options_.frameTime;
+  if (!options_.realTime && source_)
+    if (std::optional<float> scripted = source_->FrameTime(scene_.time().frameCount() + 1)) frameTime = *scripted;
+  if (options_.realTime) {
+    if (previousBegin_)
+      frameTime = static_cast<float>(std::clamp(wallNow - *previousBegin_, 0.0, double(options_.maxFrameTime)));
+    previousBegin_ = wallNow;
+  }
+  const auto begin = Steady::now();
+  if (source_) {
+    const FrameStamp next{scene_.time().frameCount() + 1,
+                          scene_.time().unscaledTime() + static_cast<double>(frameTime), frameTime};
+    source_->Feed(scene_.Service<Input>(), next);
+  }
+  scene_.RunFrame(frameTime);
+  const auto stepped = Steady::now();
+  if (options_.afterFrame) options_.afterFrame();
+  ++framesRun_;
+
+  const double whole = std::chrono::duration<double>(Steady::now() - begin).count();
+  ++costs_.frames;
+  costs_.stepSeconds += std::chrono::duration<double>(stepped - begin).count();
+  costs_.wholeSeconds += whole;
+  if (whole > costs_.longestWholeSeconds) {
+    costs_.longestWholeSeconds = whole;
+    costs_.longestFrame = scene_.time().frameCount();
+  }
+}
+
 LoopEnd RunMainLoop(Scene& scene, InputSource* source, const LoopOptions& options,
                     const std::function<bool()>& quitRequested) {
-  Input& input = scene.Service<Input>();
   SteadyFrameClock steady;
   FrameClock& clock = options.clock ? *options.clock : steady;
-  std::optional<double> previousBegin;
+  FrameStepper stepper(scene, source, options, quitRequested);
 
-  for (long long framesRun = 0;; ++framesRun) {
-    if (LimitReached(scene, options, framesRun)) return LoopEnd::Limit;
-    if (quitRequested && quitRequested()) return LoopEnd::QuitRequested;
-    if (source && source->QuitRequested()) return LoopEnd::SourceQuit;
-
-    float frameTime = options.frameTime;
-    if (!options.realTime && source)
-      if (std::optional<float> scripted = source->FrameTime(scene.time().frameCount() + 1)) frameTime = *scripted;
-    if (options.realTime) {
-      const double begin = clock.Now();
-      if (previousBegin)
-        frameTime = static_cast<float>(std::clamp(begin - *previousBegin, 0.0, double(options.maxFrameTime)));
-      previousBegin = begin;
-    }
-
-    if (source) {
-      const FrameStamp next{scene.time().frameCount() + 1,
-                            scene.time().unscaledTime() + static_cast<double>(frameTime), frameTime};
-      source->Feed(input, next);
-    }
-    scene.RunFrame(frameTime);
-    if (options.afterFrame) options.afterFrame();
+  for (;;) {
+    if (auto end = stepper.EndBeforeNextFrame()) return *end;
+    const double begin = options.realTime ? clock.Now() : 0.0;
+    stepper.RunFrame(begin);
 
     // Without vsync a fast machine would otherwise draw thousands of frames a second.
-    if (options.realTime) clock.SleepUntil(*previousBegin + options.frameTime);
+    if (options.realTime) clock.SleepUntil(begin + options.frameTime);
   }
 }
 

@@ -55,8 +55,45 @@ struct LoopOptions {
 
 enum class LoopEnd { Limit, QuitRequested, SourceQuit };
 
-// Runs frames on `scene` until one of the ends. `source` may be null (no input).
+// Wall-clock seconds the frames took, for measuring (the browser's page reports them): the
+// step is the input and the scene's frame; the whole frame adds afterFrame (drawing).
+struct FrameCosts {
+  long long frames = 0;
+  double stepSeconds = 0;
+  double wholeSeconds = 0;
+  double longestWholeSeconds = 0;
+  long long longestFrame = 0;  // the scene's frame count of the longest frame
+};
+
+// One frame at a time, for a caller that is itself called once per frame (the browser's
+// animation-frame callback) as well as for RunMainLoop. `source` may be null (no input);
 // `quitRequested` is asked before every frame (may be empty).
+class FrameStepper {
+ public:
+  FrameStepper(Scene& scene, InputSource* source, const LoopOptions& options,
+               std::function<bool()> quitRequested = {});
+
+  // The end reached before the next frame, if any (limit, quit request, source quit).
+  std::optional<LoopEnd> EndBeforeNextFrame() const;
+  // Feeds the input, runs one frame, then afterFrame. `wallNow` is the steady clock's time
+  // (seconds) as the frame begins; only real-time runs read it, for the frame time.
+  void RunFrame(double wallNow = 0.0);
+  // The next frame gets the fixed frame time, as the first does: after a hidden page, whose
+  // browser sent no frames, the game stands still instead of jumping ahead.
+  void ForgetWallClock() { previousBegin_.reset(); }
+  const FrameCosts& costs() const { return costs_; }
+
+ private:
+  Scene& scene_;
+  InputSource* source_;
+  const LoopOptions& options_;
+  std::function<bool()> quitRequested_;
+  long long framesRun_ = 0;
+  std::optional<double> previousBegin_;
+  FrameCosts costs_;
+};
+
+// Runs frames on `scene` until one of the ends.
 LoopEnd RunMainLoop(Scene& scene, InputSource* source, const LoopOptions& options,
                     const std::function<bool()>& quitRequested = {});
 

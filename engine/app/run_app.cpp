@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/asset_root.h"
 #include "engine/app/main_loop.h"
 #include "engine/app/output_file.h"
@@ -19,6 +21,11 @@
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/scripted_input.h"
+#include "engine/platform/browser_console.h"
+#include "engine/platform/frame_driver.h"
+#include "engine/platform/page_lifecycle.h"
+#include "engine/platform/page_query.h"
+#include "engine/platform/persistent_files.h"
 #include "engine/render/game_view.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sdl_input_source.h"
@@ -41,7 +48,6 @@ namespace {
 
 constexpr const char* kShippedScene = "scenes/main.json";
 
-
 // A windowed run with an input script: the script plays its taps, the window still reports
 // being closed (and its own pointer and keys).
 class ScriptAndWindow : public InputSource {
@@ -58,177 +64,288 @@ class ScriptAndWindow : public InputSource {
   InputSource& window_;
 };
 
-}  // namespace
+// Everything one run holds, on the heap: in the browser the frames run after RunGame has
+// returned (engine/platform/frame_driver.h).
+class GameRun {
+ public:
+  GameRun(const AppConfig& config, const AppHooks& hooks, const RunEnvironment& environment)
+      : config_(config), hooks_(hooks), err_(environment.errors ? *environment.errors : std::cerr),
+        library_(environment.assetRoot) {
+    clock_ = environment.clock;
+    if (!clock_) clock_ = (systemClock_ = std::make_unique<SystemClock>()).get();
+    if (config.clockShift != 0)
+      clock_ = &shiftedClock_.emplace(*clock_, std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                                   std::chrono::duration<double>(config.clockShift)));
+  }
 
-int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment& environment) {
-  std::ostream& err = environment.errors ? *environment.errors : std::cerr;
-  auto report = [&err](const std::string& message) { err << "cagebreak: " << message << '\n'; };
+  // Everything before the first frame. Returns an exit code when the run cannot start.
+  std::optional<int> Prepare(const RunEnvironment& environment);
+  // The desktop's loop, to the end of the run.
+  void RunFrames();
+  // One frame handed over by the browser at `now` (seconds); false once the run has ended.
+  bool BrowserFrame(double now);
+  // After the last frame: the quit callbacks, the save, the dump. Returns the exit code.
+  int Finish();
+  // The page went to the background and may be closed without another event: save now, as
+  // at a quit, and go on playing when it comes back.
+  void PageHidden();
+  void PageShown() { stepper_->ForgetWallClock(); }
+  std::string Dump() const { return DumpScene(*scene_); }
+  std::string CostsText() const {
+    const FrameCosts& c = stepper_->costs();
+    nlohmann::json text = {{"frames", c.frames},
+                           {"stepSeconds", c.stepSeconds},
+                           {"wholeSeconds", c.wholeSeconds},
+                           {"longestWholeSeconds", c.longestWholeSeconds},
+                           {"longestFrame", c.longestFrame}};
+    return text.dump();
+  }
 
+ private:
+  void Report(const std::string& message) { err_ << "cagebreak: " << message << '\n'; }
+  void ReportFrameError(const std::exception& e);
+  // Runs one output's write; a failure is reported and makes the exit 1.
+  void Output(const std::function<void()>& write, int& exitCode);
+  // The event log and the recording, put in place whole (also after a failed frame: they
+  // show and replay the failure).
+  void CloseRecords(int& exitCode);
+
+  AppConfig config_;
+  const AppHooks& hooks_;
+  std::ostream& err_;
   // Before anything slow, so Ctrl-C during loading still quits through the save.
-  QuitSignalHandlers signals;
+  QuitSignalHandlers signals_;
+  std::unique_ptr<SystemClock> systemClock_;
+  std::optional<ShiftedClock> shiftedClock_;
+  const Clock* clock_ = nullptr;
+  std::optional<PrefsStore> store_;
+  std::optional<ScriptedInput> script_;
+  // The registry and the library outlive the scene (templates hold types; components hold assets).
+  TypeRegistry registry_;
+  AssetLibrary library_;
+  std::unique_ptr<GameView> view_;
+  std::unique_ptr<SdlInputSource> windowInput_;
+  std::unique_ptr<ScriptAndWindow> bothInputs_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<InputSource> bot_;
+  InputSource* source_ = nullptr;
+  // --record sees every event whichever source pushed it, and every frame's length.
+  std::optional<OutputFile> recordFile_;
+  std::optional<InputRecorder> recorder_;
+  LoopOptions loop_;
+  std::unique_ptr<FrameStepper> stepper_;
+  std::optional<int> failed_;  // the exit code of a frame that threw
+};
 
-  std::unique_ptr<SystemClock> systemClock;
-  const Clock* clock = environment.clock;
-  if (!clock) clock = (systemClock = std::make_unique<SystemClock>()).get();
-  std::optional<ShiftedClock> shiftedClock;
-  if (config.clockShift != 0)
-    clock = &shiftedClock.emplace(*clock, std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                              std::chrono::duration<double>(config.clockShift)));
-
+std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
   const std::string scenePath =
-      config.scene ? fs::absolute(*config.scene).lexically_normal().string() : std::string(kShippedScene);
-  std::optional<PrefsStore> store;
-  std::optional<ScriptedInput> script;
+      config_.scene ? fs::absolute(*config_.scene).lexically_normal().string() : std::string(kShippedScene);
   try {
-    const fs::path saveFolder = ResolveSaveFolder(config.saveDir, environment.saveFolder);
+    const fs::path saveFolder = ResolveSaveFolder(config_.saveDir, environment.saveFolder);
     try {
-      RefuseOutputsOverInputs(config, {config.scene ? fs::path(scenePath) : environment.assetRoot / kShippedScene,
-                                       environment.assetRoot, saveFolder});
+      RefuseOutputsOverInputs(config_, {config_.scene ? fs::path(scenePath) : environment.assetRoot / kShippedScene,
+                                        environment.assetRoot, saveFolder});
     } catch (const UsageError& e) {
-      report(e.what());
+      Report(e.what());
       return 2;
     }
     // Open creates the folder (and says so when it cannot).
-    store.emplace(PrefsStore::Open(saveFolder, [&report](const std::string& notice) { report(notice); }));
-    if (config.input) script.emplace(ScriptedInput::FromFile(*config.input));
+    store_.emplace(PrefsStore::Open(saveFolder, [this](const std::string& notice) { Report(notice); }));
+    if (config_.input) script_.emplace(ScriptedInput::FromFile(*config_.input));
   } catch (const std::exception& e) {
-    report(e.what());
+    Report(e.what());
     return 1;
   }
 
-  // The registry and the library outlive the scene (templates hold types; components hold assets).
-  TypeRegistry registry;
-  AssetLibrary library(environment.assetRoot);
-  if (hooks.registerTypes) hooks.registerTypes(registry);
-  if (hooks.registerAssets) hooks.registerAssets(library, registry);
+  if (hooks_.registerTypes) hooks_.registerTypes(registry_);
+  if (hooks_.registerAssets) hooks_.registerAssets(library_, registry_);
 
   // The window opens before the scene loads, so components see the real screen size.
-  std::unique_ptr<GameView> view;
-  std::unique_ptr<SdlInputSource> windowInput;
-  std::unique_ptr<ScriptAndWindow> bothInputs;
-  if (!config.headless) {
+  if (!config_.headless) {
     try {
-      view = std::make_unique<GameView>(WindowOptions{});
+      view_ = std::make_unique<GameView>(WindowOptions{});
     } catch (const std::exception& e) {
-      report(std::string(e.what()) + "; --headless runs without a window");
+      Report(std::string(e.what()) + "; --headless runs without a window");
       return 1;
     }
-    windowInput = std::make_unique<SdlInputSource>(view->window());
+    windowInput_ = std::make_unique<SdlInputSource>(view_->window());
   }
 
   Scene::Options options;
-  options.seed = config.seed;
-  options.assets = &library;
-  Scene scene(options);
+  options.seed = config_.seed;
+  options.assets = &library_;
+  scene_ = std::make_unique<Scene>(options);
+  Scene& scene = *scene_;
   Input& input = scene.Service<Input>();
-  if (view) {
-    Vec2 size = view->window().drawableSize();
+  if (view_) {
+    Vec2 size = view_->window().drawableSize();
     input.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
   }
-  scene.Service<PrefsService>().Attach(*store, *clock);
-  if (hooks.prepareScene) hooks.prepareScene(scene, config);
-  if (config.events) {
+  scene.Service<PrefsService>().Attach(*store_, *clock_);
+  if (hooks_.prepareScene) hooks_.prepareScene(scene, config_);
+  if (config_.events) {
     try {
-      scene.Service<EventLog>().Open(*config.events);
+      scene.Service<EventLog>().Open(*config_.events);
     } catch (const std::exception& e) {
-      report(e.what());
+      Report(e.what());
       return 1;
     }
   }
 
   // The pointer is driven by the script or the bot (the command line allows one of them); a
   // window still reports its own events, so closing it quits.
-  std::unique_ptr<InputSource> bot;
-  if (config.autoplay) {
-    if (!hooks.makeAutoplay) {
-      report("--autoplay: this program has no bot to play with; run the game executable");
+  if (config_.autoplay) {
+    if (!hooks_.makeAutoplay) {
+      Report("--autoplay: this program has no bot to play with; run the game executable");
       return 2;
     }
-    bot = hooks.makeAutoplay(scene);
+    bot_ = hooks_.makeAutoplay(scene);
   }
-  InputSource* driver = bot ? bot.get() : script ? static_cast<InputSource*>(&*script) : nullptr;
-  if (driver && windowInput) bothInputs = std::make_unique<ScriptAndWindow>(*driver, *windowInput);
-  InputSource* source = bothInputs    ? static_cast<InputSource*>(bothInputs.get())
-                        : windowInput ? static_cast<InputSource*>(windowInput.get())
-                                      : driver;
-  // --record sees every event whichever source pushed it, and every frame's length.
-  std::optional<OutputFile> recordFile;
-  std::optional<InputRecorder> recorder;
-  if (config.record) {
+  InputSource* driver = bot_ ? bot_.get() : script_ ? static_cast<InputSource*>(&*script_) : nullptr;
+  if (driver && windowInput_) bothInputs_ = std::make_unique<ScriptAndWindow>(*driver, *windowInput_);
+  source_ = bothInputs_    ? static_cast<InputSource*>(bothInputs_.get())
+            : windowInput_ ? static_cast<InputSource*>(windowInput_.get())
+                           : driver;
+  if (config_.record) {
     try {
-      recordFile.emplace(*config.record, "input recording");
+      recordFile_.emplace(*config_.record, "input recording");
     } catch (const std::exception& e) {
-      report(e.what());
+      Report(e.what());
       return 1;
     }
-    recorder.emplace(input, source, [&recordFile](std::string_view line) { recordFile->Write(line); });
-    source = &*recorder;
+    recorder_.emplace(input, source_, [this](std::string_view line) { recordFile_->Write(line); });
+    source_ = &*recorder_;
   }
 
   try {
-    LoadSceneFile(scene, registry, scenePath, &QuitSignalHandlers::Received);
+    LoadSceneFile(scene, registry_, scenePath, &QuitSignalHandlers::Received);
   } catch (const std::exception& e) {
     // A quit asked for while loading: nothing has run, so there is nothing to save.
     if (QuitSignalHandlers::Received()) return 0;
-    report(e.what());
+    Report(e.what());
     return 1;
   }
 
-  LoopOptions loop;
-  loop.frameTime = config.fixedDt;
-  loop.frames = config.frames;
-  loop.seconds = config.seconds;
-  loop.realTime = !config.headless || environment.realTimeClock;
-  loop.clock = environment.realTimeClock;
-  if (view)
-    loop.afterFrame = [&] {
-      view->Render(scene);
-      view->Present();
+  loop_.frameTime = config_.fixedDt;
+  loop_.frames = config_.frames;
+  loop_.seconds = config_.seconds;
+  loop_.realTime = !config_.headless || environment.realTimeClock;
+  loop_.clock = environment.realTimeClock;
+  if (view_)
+    loop_.afterFrame = [this] {
+      view_->Render(*scene_);
+      view_->Present();
     };
+  stepper_ = std::make_unique<FrameStepper>(scene, source_, loop_, &QuitSignalHandlers::Received);
+  return std::nullopt;
+}
+
+void GameRun::ReportFrameError(const std::exception& e) {
+  std::string message = "stopped in frame ";
+  message += std::to_string(scene_->time().frameCount());
+  message += ": ";
+  message += e.what();
+  message += " (progress of this run is not saved)";
+  Report(message);
+  failed_ = 1;
+}
+
+void GameRun::RunFrames() {
+  try {
+    RunMainLoop(*scene_, source_, loop_, &QuitSignalHandlers::Received);
+  } catch (const std::exception& e) {
+    ReportFrameError(e);
+  }
+}
+
+bool GameRun::BrowserFrame(double now) {
+  try {
+    if (stepper_->EndBeforeNextFrame()) return false;
+    stepper_->RunFrame(now);
+    return true;
+  } catch (const std::exception& e) {
+    ReportFrameError(e);
+    return false;
+  }
+}
+
+void GameRun::PageHidden() {
+  if (failed_) return;
+  try {
+    QuitAndSave(*scene_, *store_);
+    FlushPersistentFiles();
+  } catch (const std::exception& e) {
+    Report(e.what());
+  }
+}
+
+void GameRun::Output(const std::function<void()>& write, int& exitCode) {
+  try {
+    write();
+  } catch (const std::exception& e) {
+    Report(e.what());
+    exitCode = 1;
+  }
+}
+
+void GameRun::CloseRecords(int& exitCode) {
+  Output([this] { scene_->Service<EventLog>().Close(); }, exitCode);
+  if (!recorder_) return;
+  recorder_->Finish(scene_->time().frameCount());
+  recorder_.reset();
+  Output([this] { recordFile_->Commit(); }, exitCode);
+}
+
+int GameRun::Finish() {
   // Every output is checked and put in place whole; the first that fails makes the exit 1.
   int exitCode = 0;
-  auto output = [&](const std::function<void()>& write) {
-    try {
-      write();
-    } catch (const std::exception& e) {
-      report(e.what());
-      exitCode = 1;
-    }
-  };
+  if (failed_) {
+    CloseRecords(exitCode);
+    return *failed_;
+  }
+  // The state the last frame left, drawn once more into the back buffer and read back; it is
+  // written after the save, so a screenshot that cannot be written loses no progress.
   std::optional<RgbaImage> lastFrame;
-  // The recording ends where the run did, also when a frame failed: it replays the failure.
-  auto finishRecording = [&] {
-    if (!recorder) return;
-    recorder->Finish(scene.time().frameCount());
-    recorder.reset();
-    output([&] { recordFile->Commit(); });
-  };
   try {
-    RunMainLoop(scene, source, loop, &QuitSignalHandlers::Received);
-    // The state the last frame left, drawn once more into the back buffer and read back; it is
-    // written after the save, so a screenshot that cannot be written loses no progress.
-    if (view && config.screenshot) {
-      view->Render(scene);
-      lastFrame = view->Screenshot();
+    if (view_ && config_.screenshot) {
+      view_->Render(*scene_);
+      lastFrame = view_->Screenshot();
     }
   } catch (const std::exception& e) {
-    std::string message = "stopped in frame ";
-    message += std::to_string(scene.time().frameCount());
-    message += ": ";
-    message += e.what();
-    message += " (progress of this run is not saved)";
-    report(message);
-    output([&] { scene.Service<EventLog>().Close(); });  // the events up to the bad frame
-    finishRecording();
+    ReportFrameError(e);
+    CloseRecords(exitCode);
     return 1;
   }
 
-  output([&] { QuitAndSave(scene, *store); });
-  if (lastFrame) output([&] { WriteOutputFile(*config.screenshot, "screenshot", EncodePng(*lastFrame)); });
-  if (config.dumpScene) output([&] { WriteOutputFile(*config.dumpScene, "scene dump", DumpScene(scene)); });
-  output([&] { scene.Service<EventLog>().Close(); });
-  finishRecording();
+  Output([this] {
+    QuitAndSave(*scene_, *store_);
+    FlushPersistentFiles();
+  }, exitCode);
+  if (lastFrame)
+    Output([&] { WriteOutputFile(*config_.screenshot, "screenshot", EncodePng(*lastFrame)); }, exitCode);
+  if (config_.dumpScene) Output([this] { WriteOutputFile(*config_.dumpScene, "scene dump", DumpScene(*scene_)); }, exitCode);
+  CloseRecords(exitCode);
   return exitCode;
+}
+
+}  // namespace
+
+int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment& environment) {
+  auto run = std::make_shared<GameRun>(config, hooks, environment);
+  if (std::optional<int> exitCode = run->Prepare(environment)) return *exitCode;
+
+  auto page = std::make_shared<PageLifecycle>([run] { run->PageHidden(); }, [run] { run->PageShown(); });
+  // --dump-scene's text on demand: a page's test reads the scene as the desktop's reads the file.
+  auto dump = std::make_shared<PageQuery>("cagebreakDumpScene", [run] { return run->Dump(); });
+  auto costs = std::make_shared<PageQuery>("cagebreakFrameCosts", [run] { return run->CostsText(); });
+  if (HandFramesToBrowser([run](double now) { return run->BrowserFrame(now); },
+                          [run, page, dump, costs] {
+                            // A page has no exit code: the console line stands in for it.
+                            EchoToBrowserConsole("cagebreak: exit ", std::to_string(run->Finish()));
+                          }))
+    return 0;
+  run->RunFrames();
+  return run->Finish();
 }
 
 int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {

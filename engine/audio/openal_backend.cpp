@@ -1,14 +1,11 @@
 #include "engine/audio/openal_backend.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <cassert>
 #include <map>
 
 #include "engine/audio/sound_clip.h"
+#include "engine/platform/openal.h"
 
 namespace cb {
 
@@ -95,7 +92,10 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDefaultDevice(std::string* err
     if (error) *error = "OpenAL found no output device";
     return nullptr;
   }
-  if (!impl->CreateContext(kLimited, error)) return nullptr;
+  // The limiter is OpenAL Soft's extension; the browser's OpenAL refuses a context that asks
+  // for an attribute it does not know, and would play nothing.
+  const bool limiter = alcIsExtensionPresent(impl->device, "ALC_SOFT_output_limiter");
+  if (!impl->CreateContext(limiter ? kLimited : nullptr, error)) return nullptr;
   return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
 }
 

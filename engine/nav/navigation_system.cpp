@@ -19,6 +19,7 @@
 #include "engine/nav/nav_settings.h"
 #include "engine/nav/tile_plan.h"
 #include "engine/nav/tile_set_builder.h"
+#include "engine/platform/background_task.h"
 
 namespace cb {
 namespace {
@@ -411,15 +412,13 @@ std::shared_ptr<NavAsyncOperation> NavigationSystem::UpdateNavMeshDataAsync(
   Impl::Pending p;
   p.data = std::move(data);
   p.op = op;
-  p.future = std::async(std::launch::async,
-                        [settings, sources = std::move(sources), box, cache = impl_->cache,
-                         threads = impl_->buildThreads()] {
-                          Impl::AsyncResult r;
-                          r.plan = nav_detail::PlanBuild(settings, sources, box);
-                          if (r.plan.error.empty())
-                            r.tiles = nav_detail::BuildTileSet(r.plan, &cache, threads);
-                          return r;
-                        });
+  p.future = RunInBackground([settings, sources = std::move(sources), box, cache = impl_->cache,
+                              threads = impl_->buildThreads()] {
+    Impl::AsyncResult r;
+    r.plan = nav_detail::PlanBuild(settings, sources, box);
+    if (r.plan.error.empty()) r.tiles = nav_detail::BuildTileSet(r.plan, &cache, threads);
+    return r;
+  });
   impl_->pending.push_back(std::move(p));
   return op;
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/nav/tile_builder.h"
+#include "engine/platform/background_task.h"
 
 namespace cb::nav_detail {
 
@@ -43,7 +44,7 @@ TileSetResult BuildTileSet(const BuildPlan& plan, const TileCache* cache, int th
     for (size_t k = next++; k < missing.size(); k = next++)
       built[k] = BuildTile(plan, plan.tiles[missing[k]]);
   };
-  const int workers = std::clamp<int>(threads, 1, static_cast<int>(std::max<size_t>(1, missing.size())));
+  const int workers = std::clamp<int>(WorkerThreadLimit(threads), 1, static_cast<int>(std::max<size_t>(1, missing.size())));
   if (workers == 1) {
     work();
   } else {

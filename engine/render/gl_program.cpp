@@ -1,13 +1,13 @@
 #include "engine/render/gl_program.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include <stdexcept>
 
 namespace cb {
 
 std::string GlslHeader() {
-  if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+  if (IsDesktopGl()) return "#version 330 core\n";
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
          "precision highp sampler2DShadow;\n";
 }

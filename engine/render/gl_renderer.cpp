@@ -1,6 +1,6 @@
 #include "engine/render/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include <cmath>
 #include <cstddef>
@@ -381,7 +381,7 @@ void GlRenderer::Render(const DrawList& list, int viewportWidth, int viewportHei
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, viewportWidth, viewportHeight);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
-  glClearDepth(1.0);
+  ClearDepth(1.0f);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -1,6 +1,6 @@
 #include "engine/render/screenshot.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 #include <stb_image_write.h>
 
 #include <cstring>

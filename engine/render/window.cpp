@@ -1,7 +1,7 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include <stdexcept>
 
@@ -19,10 +19,10 @@ Window::Window(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw SdlFailure("cannot start SDL video",
                      "run under a display, xvfb-run, or SDL_VIDEODRIVER=offscreen; or pass --headless");
+  const bool gles = options.gles || !kDesktopGlAvailable;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                      options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -42,7 +42,7 @@ Window::Window(const WindowOptions& options) {
   if (!context_) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw SdlFailure(options.gles ? "cannot create an OpenGL ES 3.0 context" : "cannot create an OpenGL 3.3 core context",
+    throw SdlFailure(gles ? "cannot create an OpenGL ES 3.0 context" : "cannot create an OpenGL 3.3 core context",
                      "the GL driver needs OpenGL 3.3; Mesa's llvmpipe (libgl1-mesa-dri) has it");
   }
   SDL_GL_MakeCurrent(window_, context_);

@@ -25,7 +25,7 @@
 #include "game/player/sumo_anim_controller.h"
 #include "game/ui/ui_fade_out.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/ui_seams.h"
+#include "game/ui/base_shop_panel_controller.h"
 
 namespace cagebreak {
 
@@ -368,14 +368,19 @@ void Character::ApplyMaterial(const cb::AssetRef<cb::Material>& materialToApply)
 
 // Overhead UI ---------------------------------------------------------------------------------
 
+int Character::FightingAllyCount(const GameManagers& gm) {
+  int count = 0;
+  for (const cb::Ref<cb::SceneObject>& entry : gm.allies) {
+    const Character* ally = entry ? entry->GetComponent<Character>() : nullptr;
+    if (ally && entry->name() == "Ally" && ally->active) ++count;
+  }
+  return count;
+}
+
 void Character::UpdateDisplayedHealthRelatedInformation() {
   GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
-  int count = 0;
-  for (const cb::Ref<cb::SceneObject>& entry : gm->allies) {
-    Character* ally = entry ? entry->GetComponent<Character>() : nullptr;
-    if (ally && entry->name() == "Ally" && ally->active) ++count;
-  }
+  const int count = FightingAllyCount(*gm);
   const float t = gm->deathCharacterCanvasFadeOutTime;
   UIFadeOut* bar = NeedReference(*this, characterHealthBarFadeOut, "characterHealthBarFadeOut");
   UIFadeOut* badge = NeedReference(*this, playerAllyAmountFadeOut, "playerAllyAmountFadeOut");

@@ -105,6 +105,8 @@ class Character : public cb::Component, public cb::ContactReceiver {
   void ShowBody(bool shown);
   // The player's overhead: the ally count while it has living allies, else the health bar.
   void UpdateDisplayedHealthRelatedInformation();
+  // The allies that count there: listed, named "Ally" and active.
+  static int FightingAllyCount(const GameManagers& gm);
   cb::Routine ShowCameraBlood();
   void ShowPopUpText(cb::Color textColor, const std::string& text,
                      const cb::AssetRef<cb::FontAsset>& textFont);

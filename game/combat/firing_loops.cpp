@@ -11,7 +11,7 @@
 #include "game/combat/move_in_direction.h"
 #include "game/flow/game_managers.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/ui_seams.h"
+#include "game/ui/base_shop_panel_controller.h"
 
 namespace cagebreak {
 
@@ -29,6 +29,30 @@ cb::SceneObject* InstantiateObjectAndLookAtTarget(cb::Scene& scene,
     if (!(aim == from)) facing = cb::Quat::LookRotation(aim - from, cb::Vec3::Up());
   }
   return &scene.Instantiate(*projectile, from, facing);
+}
+
+PlayerShot ChoosePlayerShot(GameManagers& gm, int32_t rocketProbability) {
+  // The draw is made only once the damage allows rockets and rockets are possible at all.
+  if (gm.playerCurrentDamage >= gm.minimumRocketShootingDamage && rocketProbability != 0 &&
+      gm.scene().random().Range(0, rocketProbability) == 0)
+    return {gm.enemyRocketLauncherBulletTemplate, true, false};
+  if (gm.playerCurrentDamage >= gm.minimumFireBulletShootingDamage) return {gm.fireBullet, false, false};
+  return {gm.playerBulletTemplate, false, true};
+}
+
+void SetProjectileFlight(cb::SceneObject& projectile, float speed, float lifetime) {
+  if (auto* mover = projectile.GetComponent<MoveInDirection>()) mover->moveSpeed = speed;
+  if (auto* life = projectile.GetComponent<DestroyAfterTime>()) life->timeToDestroyAfter = lifetime;
+}
+
+cb::SceneObject* LinkProjectile(cb::SceneObject& projectile, GameManagers& gm,
+                                const cb::Ref<cb::SceneObject>& target, const std::string& name) {
+  if (auto* life = projectile.GetComponent<DestroyAfterTime>())
+    if (life->bullet) life->bullet->transformToLookAt = target;
+  if (auto* mover = projectile.GetComponent<MoveInDirection>()) mover->gameManagers = &gm;
+  cb::SceneObject* body = projectile.child(0);
+  if (body) body->SetName(name);
+  return body;
 }
 
 namespace {
@@ -57,20 +81,12 @@ ShotKind ChooseProjectile(GameManagers& gm, const std::string& name) {
   if (name == "Ally") return {gm.playerBulletTemplate};
   if (name == "EnemyRocketLauncher") return {gm.enemyRocketLauncherBulletTemplate, true};
   if (name != "Player") return {gm.enemyBulletTemplate};  // none, "Enemy" and any other
-  // The draw is made only once the damage allows rockets and rockets are possible at all.
-  if (gm.playerCurrentDamage >= gm.minimumRocketShootingDamage &&
-      gm.rocketShootingProbability != 0 &&
-      gm.scene().random().Range(0, gm.rocketShootingProbability) == 0)
-    return {gm.enemyRocketLauncherBulletTemplate, true};
-  if (gm.playerCurrentDamage >= gm.minimumFireBulletShootingDamage) return {gm.fireBullet};
+  const PlayerShot shot = ChoosePlayerShot(gm, gm.rocketShootingProbability);
+  if (!shot.plain) return {shot.projectile, shot.rocket};
+  // Only the player's own plain shots refresh the stat displays.
   if (UIManager* ui = NeedReference(gm, gm.uiManager, "uiManager")) ui->UpdateStatTexts();
   UpdateBaseShopPanelTexts(gm);
-  return {gm.playerBulletTemplate, false, true};
-}
-
-void SetFlight(cb::SceneObject& projectile, float speed, float lifetime) {
-  if (auto* mover = projectile.GetComponent<MoveInDirection>()) mover->moveSpeed = speed;
-  if (auto* life = projectile.GetComponent<DestroyAfterTime>()) life->timeToDestroyAfter = lifetime;
+  return {shot.projectile, false, true};
 }
 
 // False when no projectile could be made: the loop then ends with the restart flag raised.
@@ -82,11 +98,7 @@ bool FireOnce(GameManagers& gm, Character& shooter, const std::string& name) {
     shooter.restartTrigger = true;
     return false;
   }
-  if (auto* life = projectile->GetComponent<DestroyAfterTime>())
-    if (life->bullet) life->bullet->transformToLookAt = shooter.currentTarget;
-  if (auto* mover = projectile->GetComponent<MoveInDirection>()) mover->gameManagers = &gm;
-  cb::SceneObject* body = projectile->child(0);
-  if (body) body->SetName(name);
+  cb::SceneObject* body = LinkProjectile(*projectile, gm, shooter.currentTarget, name);
   if (shot.plainPlayerBullet && body)
     if (auto* look = body->GetComponent<cb::MeshRenderer>())
       look->OwnMaterial().color = kPlainPlayerBulletColor;
@@ -107,19 +119,19 @@ bool FireOnce(GameManagers& gm, Character& shooter, const std::string& name) {
   if (shooter.isPlayer()) {
     if (sounds) play(sounds->playerShoot, gm.volumePlayerShoot);
     if (shot.rocket)
-      SetFlight(*projectile, gm.playerRocketSpeed, gm.playerRocketRange);
+      SetProjectileFlight(*projectile, gm.playerRocketSpeed, gm.playerRocketRange);
     else
-      SetFlight(*projectile, gm.playerBulletSpeed, gm.playerBulletRange);
+      SetProjectileFlight(*projectile, gm.playerBulletSpeed, gm.playerBulletRange);
     return true;
   }
   switch (type) {
     case AIType::Ally:
       if (sounds) play(sounds->allyShoot, gm.volumeAllyShoot);
-      SetFlight(*projectile, gm.allyBulletSpeed, gm.allyBulletRange);
+      SetProjectileFlight(*projectile, gm.allyBulletSpeed, gm.allyBulletRange);
       break;
     case AIType::Enemy:
       if (sounds) play(sounds->enemyShoot, gm.volumeEnemyShoot);
-      SetFlight(*projectile, gm.enemyBulletSpeed, gm.enemyBulletRange);
+      SetProjectileFlight(*projectile, gm.enemyBulletSpeed, gm.enemyBulletRange);
       break;
     case AIType::EnemyRocketLauncher:
       if (sounds) {
@@ -131,11 +143,11 @@ bool FireOnce(GameManagers& gm, Character& shooter, const std::string& name) {
           fly->transform().SetLocalPosition(cb::Vec3::Zero());
         }
       }
-      SetFlight(*projectile, gm.enemyRocketLauncherBulletSpeed, gm.enemyRocketLauncherBulletRange);
+      SetProjectileFlight(*projectile, gm.enemyRocketLauncherBulletSpeed, gm.enemyRocketLauncherBulletRange);
       break;
     case AIType::Boss:
       if (sounds) play(sounds->bossShoot, gm.volumeBossShoot);
-      SetFlight(*projectile, gm.bossBulletSpeed, gm.bossBulletRange);
+      SetProjectileFlight(*projectile, gm.bossBulletSpeed, gm.bossBulletRange);
       break;
     default:
       break;  // patrol types turn into their attacking type before they fire

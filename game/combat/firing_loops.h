@@ -28,6 +28,23 @@ cb::SceneObject* InstantiateObjectAndLookAtTarget(cb::Scene& scene,
                                                   const cb::SceneObject* position,
                                                   const cb::SceneObject* target);
 
+// What the player's guns fire (its own loop and its shoulder guns): a rocket when the damage
+// allows rockets, `rocketProbability` is not 0 and a draw in [0, rocketProbability) gives 0;
+// otherwise a fire bullet once the damage allows it; otherwise a plain bullet.
+struct PlayerShot {
+  cb::AssetRef<cb::TemplateAsset> projectile;
+  bool rocket = false;
+  bool plain = false;
+};
+PlayerShot ChoosePlayerShot(GameManagers& gm, int32_t rocketProbability);
+
+// A fresh projectile's links: its bullet looks at `target`, its mover reads the hub, and its
+// first child (the body that hits) takes the shooter's `name`. Returns that child, or nullptr.
+cb::SceneObject* LinkProjectile(cb::SceneObject& projectile, GameManagers& gm,
+                                const cb::Ref<cb::SceneObject>& target, const std::string& name);
+// Speed in world units per second; lifetime in seconds of flight.
+void SetProjectileFlight(cb::SceneObject& projectile, float speed, float lifetime);
+
 // One shot every 0.015 s + `delay` while the character has a target. `name` is the
 // shooter's name ("Player", "Ally", "Enemy", "EnemyRocketLauncher", "Boss"; empty for none)
 // and becomes the projectile's.

@@ -15,9 +15,10 @@ cb::EventLog* Log(cb::Scene& scene) {
 long long Int(int v) { return v; }
 }  // namespace
 
-void LogLevelStarted(cb::Scene& scene, int chapter, int level, std::string_view how) {
+void LogLevelStarted(cb::Scene& scene, int chapter, int level, std::string_view how, int allies) {
   if (cb::EventLog* log = Log(scene))
-    log->Write("level_started", {{"chapter", Int(chapter)}, {"level", Int(level)}, {"how", how}});
+    log->Write("level_started",
+               {{"chapter", Int(chapter)}, {"level", Int(level)}, {"how", how}, {"allies", Int(allies)}});
 }
 
 void LogLevelWon(cb::Scene& scene, int chapter, int level) {
@@ -39,6 +40,16 @@ void LogCoinCollected(cb::Scene& scene, cb::Vec3 position) {
 
 void LogScreenSwitched(cb::Scene& scene, std::string_view screen) {
   if (cb::EventLog* log = Log(scene)) log->Write("screen_switched", {{"screen", screen}});
+}
+
+void LogPurchase(cb::Scene& scene, std::string_view kind, int cost, int coins, float value, int guns) {
+  cb::EventLog* log = Log(scene);
+  if (!log) return;
+  if (guns < 0)
+    log->Write("purchase", {{"kind", kind}, {"cost", Int(cost)}, {"coins", Int(coins)}, {"value", static_cast<double>(value)}});
+  else
+    log->Write("purchase", {{"kind", kind}, {"cost", Int(cost)}, {"coins", Int(coins)}, {"value", static_cast<double>(value)},
+                            {"guns", Int(guns)}});
 }
 
 void LogChapterChanged(cb::Scene& scene, int fromChapter, int toChapter) {

@@ -411,10 +411,6 @@ cb::Ref<cb::SceneObject> GameManagers::GetClosestEnemy(
 }
 
 // Calls into other parts ---------------------------------------------------------------------
-// A call with an empty body stands for a component that is not in the game yet (the shoulder
-// guns; the comment says what fills it) and changes nothing until then, so no test can pass
-// through it.
-
 Character* GameManagers::PlayerCharacter() const {
   return player ? player->GetComponent<Character>() : nullptr;
 }
@@ -436,10 +432,6 @@ void GameManagers::ZeroCoinCount() {
     WarnMissingReference(*this, "currencyManager");
   }
 }
-
-// For every mount of the player's shoulderGunSpawnPoints, in order: a mounted gun's object is
-// deactivated and destroyed, and the mount counts as empty.
-void GameManagers::DestroyShoulderGuns() {}
 
 // The player's Character.health.
 void GameManagers::SetPlayerHealth(float health) {

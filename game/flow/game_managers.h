@@ -405,6 +405,19 @@ class GameManagers : public cb::Component {
   void FollowPointNotTaken(const cb::Ref<cb::SceneObject>& point, AIController* controller);
   cb::Ref<cb::SceneObject> FollowPointTaken(const cb::Ref<cb::SceneObject>& point, AIController* controller);
 
+  // Shoulder guns (game/combat/game_managers_shoulder_guns.cpp). Mounts a gun on the first
+  // free mount point of the player, in list order; nothing when every mount holds one.
+  void SpawnPlayerShoulderGun();
+  // One fire-rate purchase for the guns, for a player whose own delay is at its limit and who
+  // can pay the fire-rate price: mounts the first gun for free, or lowers the delay of the
+  // first gun not yet at the minimum (charging the price and growing step and price), and a
+  // gun that reaches the minimum brings the next one. False when nothing changed (no mount
+  // points, or every mounted gun at the minimum).
+  bool UpgradeShoulderGuns();
+  int MountedShoulderGunCount() const;
+  // Takes every mounted gun off: deactivated, destroyed, its mount empty.
+  void DestroyShoulderGuns();
+
   // Save data (game/flow/save_data.cpp; the keys in save_data.h). SaveGame writes the progress
   // into the preference store's memory, only while a section is in play; the app writes the
   // store to disk right after the quit callbacks. LoadGame is true when a save was there and
@@ -433,7 +446,6 @@ class GameManagers : public cb::Component {
   void ReadTimeScaleKeys();
   void PayCoins(int32_t coins);
   void ZeroCoinCount();
-  void DestroyShoulderGuns();
   void SetPlayerHealth(float health);
   void RefreshPlayerHealthBar();
   void UpdateStatTexts();

@@ -128,7 +128,7 @@ void GameManagers::StartLevel(bool won, bool progressThroughLevel) {
   if (character) character->UpdateDisplayedHealthRelatedInformation();
   if (PlayerController* controller = player.get())
     for (const cb::Ref<cb::SceneObject>& point : controller->aiFollowPoints) FollowPointNotTaken(point, nullptr);
-  LogLevelStarted(scene(), ChapterIndex(*this), LevelNumber(*this), how);
+  LogLevelStarted(scene(), ChapterIndex(*this), LevelNumber(*this), how, Character::FightingAllyCount(*this));
   if (UIManager* ui = NeedReference(*this, uiManager, "uiManager")) ui->SwitchScreen(Screen::Hud, false);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/math/number_text.h"
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
+#include "game/flow/growth_step.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
 #include "game/saved_progress.h"
@@ -50,8 +51,7 @@ void LevelManager::Describe(cb::TypeBuilder<LevelManager>& t) {
 namespace cagebreak {
 
 float LevelManager::Grow(float value, float percentage) {
-  // Division first, then the product, both in single precision; 200 at 0.4 % stays 200.
-  return value + std::trunc(value * (percentage / 100.0f));
+  return GrowthStep(value, percentage);
 }
 
 int32_t LevelManager::LevelCountOfCurrentChapter() const {

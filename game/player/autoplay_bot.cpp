@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_walk.h"
@@ -44,7 +46,89 @@ constexpr float kStickPixels = 70;  // how far from the rest point the thumb pus
 constexpr double kTapSpacing = 0.6;  // seconds between two taps
 // A dropped coin is named after its template's root, as every clone is.
 constexpr std::string_view kCoinName = "Coin";
+// What a shop's "+" shows while it can be bought: this sprite, not its grey twin.
+constexpr std::string_view kPlusSprite = "images/ui/plus.png";
 }  // namespace
+
+bool AutoplayBot::ShopsFromEnvironment() {
+  const char* v = std::getenv("CAGEBREAK_BOT_SHOPS");
+  return !(v && std::string_view(v) == "0");
+}
+
+bool AutoplayBot::FindPlusToTap(cb::Vec2& where) const {
+  bool found = false;
+  cb::WalkUI(scene_, true, [&](const cb::UIVisit& v) {
+    if (found || v.group.alpha < 0.99f || !v.group.interactable || !v.group.blocksRaycasts) return;
+    const auto* image = dynamic_cast<const cb::UIImage*>(&v.graphic);
+    if (!image || !image->image || image->image->path() != kPlusSprite) return;
+    const cb::UIButton* button = ButtonAbove(&image->sceneObject());
+    if (!button || !button->interactable) return;
+    const cb::Vec2 centre{(v.area.min.x + v.area.max.x) / 2, (v.area.min.y + v.area.max.y) / 2};
+    const cb::UISystem* ui = scene_.FindService<cb::UISystem>();
+    if (ui && ui->ButtonAt(centre) != button) return;
+    where = centre;
+    found = true;
+  });
+  return found;
+}
+
+cb::SceneObject* AutoplayBot::ShopToVisit(const cb::SceneObject& player) const {
+  if (!shoppingOpen_) return nullptr;
+  const cb::Vec3 at = player.transform().position();
+  cb::SceneObject* nearest = nullptr;
+  float best = std::numeric_limits<float>::infinity();
+  for (const char* tag : {"BaseShop", "GangShop"}) {
+    for (cb::SceneObject* o : scene_.FindAllWithTag(tag)) {
+      if (!o->activeInHierarchy()) continue;
+      if (std::find(countersVisited_.begin(), countersVisited_.end(), cb::Ref<cb::SceneObject>(o)) !=
+          countersVisited_.end())
+        continue;
+      const cb::Vec3 p = o->transform().position();
+      const float fromStartX = p.x - levelStart_.x, fromStartZ = p.z - levelStart_.z;
+      if (fromStartX * fromStartX + fromStartZ * fromStartZ > kShopRange * kShopRange) continue;
+      const float sq = (p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z);
+      if (sq < best) best = sq, nearest = o;
+    }
+  }
+  return nearest;
+}
+
+void AutoplayBot::Tap(cb::Input& input, cb::Vec2 at, double now, double spacing) {
+  input.Push(cb::InputEvent::Move(at));
+  input.Push(cb::InputEvent::Press(at));
+  handAt_ = at;
+  hand_ = Hand::Tapping;
+  nextTapAllowed_ = now + spacing;
+}
+
+bool AutoplayBot::Shop(cb::Input& input, const cb::SceneObject& player, cb::SceneObject& counter, double now) {
+  const cb::Vec3 d = counter.transform().position() - player.transform().position();
+  if (d.x * d.x + d.z * d.z > kAtCounter * kAtCounter) {
+    if (counterWalkedTo_.get() != &counter) {
+      counterWalkedTo_ = &counter;
+      walkingToCounterSince_ = now;
+    } else if (now - walkingToCounterSince_ > kCounterPatience) {
+      countersVisited_.push_back(&counter);  // out of reach: give it up
+    }
+    return false;
+  }
+  if (hand_ == Hand::Steering) {
+    input.Push(cb::InputEvent::Release(handAt_));
+    hand_ = Hand::Up;
+    return true;
+  }
+  if (lastPlusSeen_ < 0) lastPlusSeen_ = now;
+  cb::Vec2 plusAt;
+  if (FindPlusToTap(plusAt)) {
+    lastPlusSeen_ = now;
+    if (now >= nextTapAllowed_) Tap(input, plusAt, now, kPlusTapSpacing);
+    return true;
+  }
+  if (now - lastPlusSeen_ < kShopLinger) return true;
+  countersVisited_.push_back(&counter);  // nothing more to buy here
+  lastPlusSeen_ = -1;
+  return false;
+}
 
 bool AutoplayBot::FindButtonToTap(cb::Vec2& where) const {
   // A label is a text shown on a button, or beside it under the same button object.
@@ -182,11 +266,10 @@ void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
       return;
     }
     if (next.seconds < nextTapAllowed_) return;
-    input.Push(cb::InputEvent::Move(tapAt));
-    input.Push(cb::InputEvent::Press(tapAt));
-    handAt_ = tapAt;
-    hand_ = Hand::Tapping;
-    nextTapAllowed_ = next.seconds + kTapSpacing;
+    Tap(input, tapAt, next.seconds, kTapSpacing);
+    // Play, Next and Restart each start a level in its base, a moment later (the level is laid
+    // out and the player put back at its spawn point first).
+    levelStartsAt_ = next.seconds + kLevelStartDelay;
     return;
   }
 
@@ -194,9 +277,24 @@ void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
   // A fallen player is not steered: the thumb lets go and the joystick fades.
   const Character* body = player ? player->GetComponent<Character>() : nullptr;
   const bool fallen = body && !body->active;
+  if (levelStartsAt_ >= 0 && next.seconds >= levelStartsAt_ && player) {
+    levelStartsAt_ = -1;
+    shoppingOpen_ = shops_;
+    levelStart_ = player->transform().position();
+    countersVisited_.clear();
+    lastPlusSeen_ = -1;
+  }
   cb::Vec3 goal;
+  bool haveGoal = false;
+  if (cb::SceneObject* counter = player ? ShopToVisit(*player) : nullptr) {
+    if (Shop(input, *player, *counter, next.seconds)) return;
+    counter = ShopToVisit(*player);  // this one is done: the next, if any
+    if (counter) goal = counter->transform().position(), haveGoal = true;
+  }
+  if (player && !haveGoal) shoppingOpen_ = false;  // both counters done: out into the field
   cb::Vec2 direction;
-  const bool steer = player && player->activeInHierarchy() && !fallen && FindGoal(*player, next.seconds, goal) &&
+  const bool steer = player && player->activeInHierarchy() && !fallen &&
+                     (haveGoal || FindGoal(*player, next.seconds, goal)) &&
                      ScreenDirection(player->transform().position(), goal, direction);
   if (!steer) {
     if (hand_ == Hand::Steering) input.Push(cb::InputEvent::Release(handAt_));

@@ -4,9 +4,12 @@
 // into the Input service like a touch screen's. It taps the start, Next and Restart buttons
 // when they show, and otherwise holds the floating joystick down and steers toward the nearest
 // living enemy or, with none near, over the coins lying near and then toward the finish line;
-// the fighter aims and fires on its own.
+// the fighter aims and fires on its own. When a level starts it first walks to the shop
+// counters of its base and taps every "+" the panel shows clickable, as a player spending
+// their coins would.
 //
-// `cagebreak --autoplay` plugs it in as the run's input source.
+// `cagebreak --autoplay` plugs it in as the run's input source; with the environment variable
+// CAGEBREAK_BOT_SHOPS=0 it never shops (a baseline for tuning the economy).
 #include <string>
 #include <vector>
 
@@ -24,7 +27,9 @@ namespace cagebreak {
 
 class AutoplayBot final : public cb::InputSource {
  public:
-  explicit AutoplayBot(cb::Scene& scene) : scene_(scene) {}
+  explicit AutoplayBot(cb::Scene& scene, bool shops = true) : scene_(scene), shops_(shops) {}
+  // Whether the bot shops, from CAGEBREAK_BOT_SHOPS ("0" turns shopping off).
+  static bool ShopsFromEnvironment();
   void Feed(cb::Input& input, const cb::FrameStamp& next) override;
 
   // Enemies closer than this (world units) are chased before the exit.
@@ -44,11 +49,30 @@ class AutoplayBot final : public cb::InputSource {
   static constexpr double kStuckWindow = 0.5;
   static constexpr float kStuckDistance = 0.75f;
   static constexpr double kDetourTime = 1;
+  // Shop counters within this distance (world units) of where a level starts belong to its
+  // base; the bot visits each once per level start, and leaves a counter once no "+" has been
+  // clickable for kShopLinger run seconds (the panel needs a moment to fade in).
+  static constexpr float kShopRange = 12;
+  static constexpr float kAtCounter = 0.8f;
+  static constexpr double kShopLinger = 0.5;
+  static constexpr double kPlusTapSpacing = 0.25;
+  static constexpr double kLevelStartDelay = 0.4;
+  // Run seconds the bot walks at one counter before leaving it unvisited (a counter it cannot
+  // reach must not hold it in the base for good).
+  static constexpr double kCounterPatience = 6;
 
  private:
   enum class Hand { Up, Tapping, Steering };
   // A shown, clickable button labelled start, next or restart (or play, retry, continue).
   bool FindButtonToTap(cb::Vec2& where) const;
+  // A shown, clickable shop button showing the "+" sprite.
+  bool FindPlusToTap(cb::Vec2& where) const;
+  // The nearest shop counter of the base where the level started that is still to visit.
+  cb::SceneObject* ShopToVisit(const cb::SceneObject& player) const;
+  // At a counter: the thumb comes off the stick, then one "+" a tap. False once the counter is
+  // done (or when not at one), and the bot moves on.
+  bool Shop(cb::Input& input, const cb::SceneObject& player, cb::SceneObject& counter, double now);
+  void Tap(cb::Input& input, cb::Vec2 at, double now, double spacing);
   // Where to walk: the nearest enemy in range, else the nearest coin in range, else the nearest
   // finish line ahead; false for none, and for an enemy already within kStandOff.
   bool FindGoal(const cb::SceneObject& player, double now, cb::Vec3& goal);
@@ -61,6 +85,7 @@ class AutoplayBot final : public cb::InputSource {
   void SteerAroundObstacles(cb::Vec3 at, double now, cb::Vec2& direction);
 
   cb::Scene& scene_;
+  bool shops_ = true;
   Hand hand_ = Hand::Up;
   cb::Vec2 handAt_;
   double nextTapAllowed_ = 0;  // run seconds: a tap's effect (a fade, a level start) needs time
@@ -72,6 +97,15 @@ class AutoplayBot final : public cb::InputSource {
   double progressSince_ = 0;  // run seconds
   double detourUntil_ = 0;    // run seconds
   float detourSide_ = -1;     // +1 turns right, -1 left; flipped before each detour
+  // Run seconds at which the level that a labelled button's tap (Play, Next, Restart) starts is
+  // laid out and its player in place; -1 when no tap is pending.
+  double levelStartsAt_ = -1;
+  bool shoppingOpen_ = false;
+  cb::Vec3 levelStart_;
+  std::vector<cb::Ref<cb::SceneObject>> countersVisited_;
+  double lastPlusSeen_ = -1;  // run seconds; -1 while not at a counter
+  cb::Ref<cb::SceneObject> counterWalkedTo_;
+  double walkingToCounterSince_ = 0;  // run seconds
 };
 
 }  // namespace cagebreak

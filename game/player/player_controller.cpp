@@ -12,6 +12,7 @@
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
 #include "game/combat/field_of_view.h"
+#include "game/combat/shoulder_gun_spawn_point.h"
 #include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_manager.h"

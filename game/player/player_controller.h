@@ -16,6 +16,7 @@ class GameManagers;
 class ControllerManager;
 class DirectionalTracker;
 class LevelController;
+class ShoulderGunSpawnPoint;
 
 class PlayerController : public cb::Component, public cb::ContactReceiver {
   CB_COMPONENT(PlayerController, cb::Component)
@@ -35,9 +36,8 @@ class PlayerController : public cb::Component, public cb::ContactReceiver {
   cb::Ref<Character> character;
   cb::Vec3 normilizedDirection;  // world movement direction of the last step, y = 0
   cb::Ref<DirectionalTracker> tracker;
-  // The shoulder-gun mount points; until the combat part's ShoulderGunSpawnPoint lands, the
-  // objects carrying them.
-  std::vector<cb::Ref<cb::SceneObject>> shoulderGunSpawnPoints;
+  // The shoulder-gun mount points, in the order guns are mounted and upgraded.
+  std::vector<cb::Ref<ShoulderGunSpawnPoint>> shoulderGunSpawnPoints;
   cb::Ref<cb::SceneObject> aiFollowPointParent;  // optional; kept at the player's position
   std::vector<cb::Ref<cb::SceneObject>> aiFollowPoints;
   cb::Ref<cb::SceneObject> shoulderGunSpawnPointsHolder;  // not read

@@ -7,7 +7,8 @@
 #include "game/flow/game_events.h"
 #include "game/flow/game_managers.h"
 #include "game/player/player_controller.h"
-#include "game/ui/ui_seams.h"
+#include "game/ui/base_shop_panel_controller.h"
+#include "game/ui/gang_shop_panel_controller.h"
 #include "game/ui/ui_fade_out.h"
 #include "game/ui/win_screen_controller.h"
 
@@ -163,9 +164,10 @@ void UIManager::SetObjectActive(const cb::Ref<cb::SceneObject>& object, const ch
   }
 }
 
-void UIManager::UpdateShopPanelTexts(const cb::Ref<cb::SceneObject>& panel, const char* field) {
-  if (cb::SceneObject* o = panel.get()) {
-    CallPanelUpdateTexts(*o);
+template <typename Panel>
+void UIManager::UpdateShopPanelTexts(const cb::Ref<Panel>& panel, const char* field) {
+  if (Panel* p = panel.get()) {
+    p->UpdateTexts();
   } else {
     WarnMissingReference(*this, field);
   }

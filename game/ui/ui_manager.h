@@ -6,10 +6,6 @@
 //
 // At launch the scene itself shows the start screen (visible and blocking input) and hides
 // every other screen: no operation sets that first state.
-//
-// The two shop panel controllers arrive with the shop panels. Until their types exist the
-// fields hold the scene object that carries the panel; its `UpdateTexts` operation is called
-// by name, so a scene sets them the same way ("@id") either way.
 #include <string>
 #include <vector>
 
@@ -20,7 +16,9 @@
 
 namespace cagebreak {
 
+class BaseShopPanelController;
 class GameManagers;
+class GangShopPanelController;
 class UIFadeOut;
 
 class UIManager : public cb::Component {
@@ -46,8 +44,8 @@ class UIManager : public cb::Component {
   std::vector<cb::Ref<cb::UIImage>> fireRateFillBars;
   std::vector<cb::Ref<cb::UIImage>> healthFillBars;
   std::vector<cb::Ref<cb::UIImage>> damageFillBars;
-  cb::Ref<cb::SceneObject> baseShopPanelController;  // carries the BaseShopPanelController
-  cb::Ref<cb::SceneObject> gangShopPanelController;  // carries the GangShopPanelController
+  cb::Ref<BaseShopPanelController> baseShopPanelController;
+  cb::Ref<GangShopPanelController> gangShopPanelController;
   cb::Ref<UIFadeOut> hud;
   cb::Ref<UIFadeOut> winScreen;  // its object also carries the WinScreenController
   cb::Ref<UIFadeOut> loseScreen;
@@ -77,7 +75,8 @@ class UIManager : public cb::Component {
   // A fade of one screen; a screen the scene left unset is skipped with a warning.
   void FadeScreen(const cb::Ref<UIFadeOut>& screen, const char* field, bool in);
   void SetObjectActive(const cb::Ref<cb::SceneObject>& object, const char* field, bool active);
-  void UpdateShopPanelTexts(const cb::Ref<cb::SceneObject>& panel, const char* field);
+  template <typename Panel>
+  void UpdateShopPanelTexts(const cb::Ref<Panel>& panel, const char* field);
   void DrawWinScreen();
 };
 

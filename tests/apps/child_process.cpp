@@ -45,16 +45,17 @@ Child Start(const char* exe, const std::vector<std::string>& args, const fs::pat
   return c;
 }
 
+// Generous: a sanitizer build of a long bot run on a small, busy machine takes tens of seconds.
 int Wait(const Child& c) {
   int status = 0;
-  for (int i = 0; i < 6000; ++i) {
+  for (int i = 0; i < 18000; ++i) {
     if (waitpid(c.pid, &status, WNOHANG) == c.pid)
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   kill(c.pid, SIGKILL);
   waitpid(c.pid, &status, 0);
-  ADD_FAILURE() << "the child did not end within 60 s";
+  ADD_FAILURE() << "the child did not end within 180 s";
   return -1;
 }
 

@@ -156,7 +156,8 @@ struct LevelCycleRun : ::testing::Test {
 };
 
 TEST_F(LevelCycleRun, TheBotWinsTheFirstLevelOfTheShippedGameAndTheSecondStarts) {
-  const std::vector<json> events = Run(1000, {"--autoplay"});
+  // The bot visits both counters of the base before it heads out.
+  const std::vector<json> events = Run(1400, {"--autoplay"});
   const std::string all = Describe(events);
 
   const size_t first = Next(events, "level_started");
@@ -262,7 +263,7 @@ TEST_F(LevelCycleRun, RestartAfterALossPutsTheHealedPlayerAtTheSpawnPointWithThe
 
 TEST_F(LevelCycleRun, WinningAChaptersLastLevelLaysOutTheNextChapter) {
   const fs::path scene = SceneWith({{"chapter1_section1"}, {"chapter2_section1"}});
-  const std::vector<json> events = Run(1000, {"--autoplay", "--scene", scene.string()});
+  const std::vector<json> events = Run(1400, {"--autoplay", "--scene", scene.string()});
   const std::string all = Describe(events);
 
   const size_t won = Next(events, "level_won");

@@ -73,8 +73,9 @@ struct SaveRun : ::testing::Test {
 TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfTheTimeAway) {
   const fs::path saves = temp.path() / "saves";
   const fs::path log = temp.path() / "events.jsonl";
-  // The bot wins level 1 and walks into level 2 (it starts about frame 830).
-  const json first = Run(saves, 1000, log, {"--autoplay"});
+  // The bot shops in the first base, wins level 1 and walks into level 2 (it starts about
+  // frame 1150).
+  const json first = Run(saves, 1400, log, {"--autoplay"});
   const std::vector<json> firstStarts = LevelStarts(log);
   ASSERT_GE(firstStarts.size(), 2u);
   ASSERT_EQ(firstStarts.back()["level"], 2) << "the bot should have reached level 2";
@@ -116,10 +117,12 @@ TEST_F(SaveRun, ASigtermInPlaySavesTheLevelReached) {
   const fs::path log = temp.path() / "events.jsonl";
   const testing::Child game = testing::Start(
       CAGEBREAK_EXE, {"--headless", "--autoplay", "--save-dir", saves.string(), "--events", log.string()}, temp.path());
-  // Until the bot has walked into level 2, however long the machine takes.
+  // Until the bot has walked into level 2, however long the machine takes. The log grows in
+  // its temporary file beside the path until the run ends.
+  const fs::path growing = temp.path() / (".events.jsonl." + std::to_string(game.pid) + ".tmp");
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(50);
   while (std::chrono::steady_clock::now() < giveUp) {
-    if (fs::exists(log) && FileText(log).find("\"how\":\"next\"") != std::string::npos) break;
+    if (fs::exists(growing) && FileText(growing).find("\"how\":\"next\"") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   kill(game.pid, SIGTERM);

@@ -37,10 +37,7 @@ struct Circling {
   // Starts the first level and stands the player in the arena, in sight of its shooters,
   // with its bullets harmless so that nobody dies while they are watched.
   explicit Circling(cb::Vec3 playerAt) {
-    s.scene->RunFrame(kFrame);
-    hub = s.scene->FindWithTag("GameManagers")->GetComponent<GameManagers>();
-    hub->StartLevel(true, false);
-    s.scene->RunFrame(kFrame);
+    hub = s.StartFirstLevel(1);
     hub->playerCurrentDamage = hub->playerCriticalDamage = 0;  // read at each hit
     player = hub->player->GetComponent<PlayerController>();
     player->transform().SetPosition(playerAt);

@@ -32,11 +32,8 @@ struct ShippedLevels {
   PlayerController* player = nullptr;
 
   ShippedLevels() {
-    s.scene->RunFrame(kFrame);
-    hub = s.scene->FindWithTag("GameManagers")->GetComponent<GameManagers>();
-    hub->StartLevel(true, false);
+    hub = s.StartFirstLevel(30);
     player = hub->player->GetComponent<PlayerController>();
-    Play(30);
   }
   void Play(int frames) {
     for (int i = 0; i < frames; ++i) s.scene->RunFrame(kFrame);

@@ -7,6 +7,7 @@
 #include "engine/app/register_engine.h"
 #include "engine/audio/audio_system.h"
 #include "engine/scene/scene_loader.h"
+#include "game/flow/game_managers.h"
 #include "game/register.h"
 
 namespace cagebreak::testing {
@@ -26,6 +27,17 @@ ShippedScene::ShippedScene(std::filesystem::path folder) : saveFolder(std::move(
   scene->Service<cb::PrefsService>().Attach(*store, *clock);
   scene->Service<cb::AudioSystem>().UseSilentOutput();
   cb::LoadSceneFile(*scene, registry, "scenes/main.json");
+}
+
+GameManagers* ShippedScene::StartFirstLevel(int frames) {
+  constexpr float kFrame = 1 / 60.0f;
+  scene->RunFrame(kFrame);
+  cb::SceneObject* hubObject = scene->FindWithTag("GameManagers");
+  GameManagers* hub = hubObject ? hubObject->GetComponent<GameManagers>() : nullptr;
+  if (!hub) return nullptr;
+  hub->StartLevel(true, false);
+  for (int i = 0; i < frames; ++i) scene->RunFrame(kFrame);
+  return hub;
 }
 
 ShippedScene::~ShippedScene() {

@@ -9,12 +9,20 @@
 #include "engine/store/clock.h"
 #include "engine/store/prefs_store.h"
 
+namespace cagebreak {
+class GameManagers;
+}
+
 namespace cagebreak::testing {
 
 struct ShippedScene {
   // `folder` empty: a fresh folder, removed afterwards; else that folder, kept.
   explicit ShippedScene(std::filesystem::path folder = {});
   ~ShippedScene();
+
+  // Runs the first frame, then starts the first level as the start screen's button does and
+  // plays `frames` more frames of 1/60 s. The hub, or nullptr when the scene has none.
+  GameManagers* StartFirstLevel(int frames = 0);
 
   std::filesystem::path saveFolder;
   bool ownsSaveFolder = true;

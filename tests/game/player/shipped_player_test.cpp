@@ -27,22 +27,10 @@ namespace {
 
 constexpr float kFrame = 1 / 60.0f;
 
-// The shipped scene with its first level started (as the start screen's button does) and the
-// given number of frames played; the hub, or nullptr when the scene has none.
-GameManagers* StartFirstLevel(testing::ShippedScene& s, int frames) {
-  s.scene->RunFrame(kFrame);
-  cb::SceneObject* hubObject = s.scene->FindWithTag("GameManagers");
-  GameManagers* hub = hubObject ? hubObject->GetComponent<GameManagers>() : nullptr;
-  if (!hub) return nullptr;
-  hub->StartLevel(true, false);
-  for (int i = 0; i < frames; ++i) s.scene->RunFrame(kFrame);
-  return hub;
-}
-
 TEST(ShippedPlayer, TheFirstSectionComesToLifeAndThePlayerWalks) {
   testing::ShippedScene s;
   cb::Scene& scene = *s.scene;
-  GameManagers* hub = StartFirstLevel(s, 60);
+  GameManagers* hub = s.StartFirstLevel(60);
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(hub->player);
   PlayerController* player = hub->player->GetComponent<PlayerController>();
@@ -85,7 +73,7 @@ TEST(ShippedPlayer, TheFirstSectionComesToLifeAndThePlayerWalks) {
 TEST(ShippedPlayer, ThePlayerFreesTheFirstCagesPrisonerWhoFollows) {
   testing::ShippedScene s;
   cb::Scene& scene = *s.scene;
-  GameManagers* hub = StartFirstLevel(s, 30);
+  GameManagers* hub = s.StartFirstLevel(30);
   ASSERT_NE(hub, nullptr);
   LevelController* section = hub->levelManager->spawnedLevels.at(0).get();
   ASSERT_TRUE(section && section->cageSpawnHolder && section->cageSpawnHolder->childCount() > 0);
@@ -122,7 +110,7 @@ TEST(ShippedPlayer, LeavingAShopClosesItsPanelOpenOrStillOpening) {
     SCOPED_TRACE(framesInside);
     testing::ShippedScene s;
     cb::Scene& scene = *s.scene;
-    GameManagers* hub = StartFirstLevel(s, 30);
+    GameManagers* hub = s.StartFirstLevel(30);
     ASSERT_NE(hub, nullptr);
     PlayerController* player = hub->player->GetComponent<PlayerController>();
     cb::SceneObject* shopVolume = scene.FindWithTag("BaseShop");
@@ -147,7 +135,7 @@ TEST(ShippedPlayer, LeavingAShopClosesItsPanelOpenOrStillOpening) {
 // animator; a hit an ally soaks up leaves the screen clear.
 TEST(ShippedPlayer, AHitOnThePlayerBleedsOnTheScreen) {
   testing::ShippedScene s;
-  GameManagers* hub = StartFirstLevel(s, 30);
+  GameManagers* hub = s.StartFirstLevel(30);
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(hub->cameraBlood && hub->cameraBloodAnimator);
   cb::UIGroup* blood = hub->cameraBlood->uiGroup.get();
@@ -168,7 +156,7 @@ TEST(ShippedPlayer, AHitOnThePlayerBleedsOnTheScreen) {
 // Standing up again at the next level start, the body is upright.
 TEST(ShippedPlayer, ThePlayersDeathReadsAsOneAndTheThumbLetsGo) {
   testing::ShippedScene s;
-  GameManagers* hub = StartFirstLevel(s, 5);
+  GameManagers* hub = s.StartFirstLevel(5);
   ASSERT_NE(hub, nullptr);
   PlayerController& player = *hub->player->GetComponent<PlayerController>();
   Character& character = *player.character;

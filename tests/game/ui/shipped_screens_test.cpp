@@ -99,9 +99,7 @@ TEST(ShippedScreens, TheFieldAheadShowsBelowTheHudInPortraitAndLandscape) {
     SCOPED_TRACE(shape.screen.x);
     testing::ShippedScene s;
     s.scene->Service<cb::Input>().SetScreenSize(static_cast<int>(shape.screen.x), static_cast<int>(shape.screen.y));
-    s.scene->RunFrame(kFrame);
-    GameManagers* hub = s.scene->FindWithTag("GameManagers")->GetComponent<GameManagers>();
-    hub->StartLevel(true, false);
+    GameManagers* hub = s.StartFirstLevel();
     PlayerController* player = hub->player->GetComponent<PlayerController>();
     player->transform().SetPosition({0, 0.51f, -14});
     for (int i = 0; i < 120; ++i) s.scene->RunFrame(kFrame);  // the camera has caught up
@@ -126,9 +124,7 @@ TEST(ShippedScreens, TheFieldAheadShowsBelowTheHudInPortraitAndLandscape) {
 // stands beside the count.
 TEST(ShippedScreens, OverheadTextsAreBigEnoughForAPhoneAndThePopUpClearsTheBadge) {
   testing::ShippedScene s;
-  s.scene->RunFrame(kFrame);
-  GameManagers* hub = s.scene->FindWithTag("GameManagers")->GetComponent<GameManagers>();
-  hub->StartLevel(true, false);
+  GameManagers* hub = s.StartFirstLevel();
   Character& player = *hub->player->GetComponent<PlayerController>()->character;
   player.transform().SetPosition({0, 0.51f, -14});
   for (int i = 0; i < 120; ++i) s.scene->RunFrame(kFrame);

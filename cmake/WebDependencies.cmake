@@ -1,0 +1,42 @@
+# The browser build's libraries: built for wasm by tools/web into CAGEBREAK_WEB_PREFIX (SDL2,
+# Bullet, SQLite from Debian's sources, Recast/Detour from third_party/, header-only libraries
+# copied from their Debian packages). The targets carry the names the native build finds, so
+# the engine's CMake files are the same for both. The build is single-threaded
+# (engine/platform/background_task.h), so any static host serves it.
+if(NOT CAGEBREAK_WEB_PREFIX OR NOT EXISTS "${CAGEBREAK_WEB_PREFIX}/.done")
+  message(FATAL_ERROR "the browser build needs its libraries: run tools/web, which builds them "
+                      "and configures this build with -DCAGEBREAK_WEB_PREFIX")
+endif()
+set(_web_include ${CAGEBREAK_WEB_PREFIX}/include)
+set(_web_lib ${CAGEBREAK_WEB_PREFIX}/lib)
+
+function(cagebreak_web_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS;INCLUDES;OPTIONS" ${ARGN})
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  list(TRANSFORM ARG_LIBS PREPEND ${_web_lib}/)
+  set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${ARG_LIBS}"
+                        INTERFACE_INCLUDE_DIRECTORIES "${ARG_INCLUDES}"
+                        INTERFACE_LINK_OPTIONS "${ARG_OPTIONS}")
+endfunction()
+
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+cagebreak_web_library(SDL2::SDL2 LIBS libSDL2.a INCLUDES ${_web_include}/SDL2)
+cagebreak_web_library(glm::glm INCLUDES ${_web_include})
+cagebreak_web_library(nlohmann_json::nlohmann_json INCLUDES ${_web_include})
+cagebreak_web_library(OpenAL::OpenAL OPTIONS -lopenal)  # emscripten's own, on Web Audio
+cagebreak_web_library(SQLite::SQLite3 LIBS libsqlite3.a INCLUDES ${_web_include})
+cagebreak_web_library(PkgConfig::BULLET LIBS libBulletDynamics.a libBulletCollision.a libLinearMath.a
+                      INCLUDES ${_web_include}/bullet)
+cagebreak_web_library(PkgConfig::STB INCLUDES ${_web_include}/stb)
+set(FMT_INCLUDE_DIR ${_web_include})
+set(FAST_FLOAT_INCLUDE_DIR ${_web_include})
+foreach(_c Recast Detour DetourCrowd DetourTileCache)
+  cagebreak_web_library(RecastNavigation::${_c} LIBS lib${_c}.a INCLUDES ${_web_include}/recastnavigation)
+endforeach()
+target_link_libraries(RecastNavigation::DetourCrowd INTERFACE RecastNavigation::Detour)
+target_link_libraries(RecastNavigation::DetourTileCache INTERFACE RecastNavigation::Detour)
+
+# Every object file: exceptions on (emscripten turns catching off by default; the game reports
+# bad files through them).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

@@ -1,0 +1,11 @@
+#include "game/combat/shoulder_gun_spawn_point.h"
+
+#include "game/combat/shoulder_gun.h"
+
+namespace cagebreak {
+
+void ShoulderGunSpawnPoint::Describe(cb::TypeBuilder<ShoulderGunSpawnPoint>& t) {
+  t.Field("childShoulderGun", &ShoulderGunSpawnPoint::childShoulderGun);
+}
+
+}  // namespace cagebreak

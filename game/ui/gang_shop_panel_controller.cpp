@@ -1,0 +1,51 @@
+#include "game/ui/gang_shop_panel_controller.h"
+
+#include "engine/math/number_text.h"
+#include "game/authoring_warning.h"
+#include "game/combat/currency_manager.h"
+#include "game/flow/game_events.h"
+#include "game/flow/game_managers.h"
+#include "game/flow/growth_step.h"
+#include "game/ui/shop_plus_button.h"
+#include "game/ui/ui_manager.h"
+
+namespace cagebreak {
+
+void GangShopPanelController::Describe(cb::TypeBuilder<GangShopPanelController>& t) {
+  t.Field("gameManagers", &GangShopPanelController::gameManagers);
+  t.Field("gangAmountText", &GangShopPanelController::gangAmountText);
+  t.Field("gangCostText", &GangShopPanelController::gangCostText);
+  t.Field("gangPlus", &GangShopPanelController::gangPlus);
+  t.Field("gangPlusButton", &GangShopPanelController::gangPlusButton);
+  t.Operation("UpdateTexts", &GangShopPanelController::UpdateTexts);
+  t.Operation("BuyGangMembers", &GangShopPanelController::BuyGangMembers);
+}
+
+void GangShopPanelController::UpdateTexts() {
+  const GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
+  if (!gm) return;
+  if (cb::UIText* t = NeedReference(*this, gangAmountText, "gangAmountText"))
+    t->SetText(cb::FormatFloat(gm->currentGangMemberAmount));
+  if (cb::UIText* t = NeedReference(*this, gangCostText, "gangCostText"))
+    t->SetText(cb::FormatFloat(gm->gangUpgradeCurrentCost));
+  const CurrencyManager* currency = gm->currencyManager.get();
+  SetPlusButtonState(*this, *gm, Affordable(gm->gangUpgradeCurrentCost, currency ? currency->coins : 0),
+                     gangPlus, "gangPlus", gangPlusButton, "gangPlusButton");
+}
+
+void GangShopPanelController::BuyGangMembers() {
+  GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
+  if (!gm) return;
+  CurrencyManager* currency = NeedReference(*gm, gm->currencyManager, "currencyManager");
+  if (!currency || !Affordable(gm->gangUpgradeCurrentCost, currency->coins)) return;
+  const int32_t charged = cb::TruncToInt(gm->gangUpgradeCurrentCost);
+  currency->coins -= charged;
+  gm->currentGangMemberAmount += cb::TruncToInt(gm->gangUpgradeCurrentAmount);
+  gm->gangUpgradeCurrentAmount = GrowthStep(gm->gangUpgradeCurrentAmount, gm->gangUpgradeIncreasePercentage);
+  gm->gangUpgradeCurrentCost = GrowthStep(gm->gangUpgradeCurrentCost, gm->gangUpgradeCostIncreasePercentage);
+  LogPurchase(scene(), "gang", charged, currency->coins, gm->currentGangMemberAmount);
+  if (UIManager* ui = NeedReference(*gm, gm->uiManager, "uiManager")) ui->UpdateStatTexts();
+  UpdateTexts();
+}
+
+}  // namespace cagebreak
