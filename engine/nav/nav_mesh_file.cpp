@@ -3,7 +3,6 @@
 #include <DetourNavMesh.h>
 
 #include <bit>
-#include <climits>
 #include <cmath>
 #include <iterator>
 #include <cstring>
@@ -169,7 +168,7 @@ std::string TileFault(const unsigned char* p, const dtMeshHeader& h) {
     dtBVNode node;
     load(nodes, i, node);
     // A leaf holds its polygon; an inner node the count of nodes its subtree spans.
-    if (node.i >= 0 ? node.i >= h.polyCount : (node.i == INT_MIN || i - node.i > h.bvNodeCount))
+    if (node.i >= 0 ? node.i >= h.polyCount : (int64_t{i} - node.i > h.bvNodeCount))
       return "bounding-volume node " + std::to_string(i) + " points outside the tree";
   }
   for (int i = 0; i < h.offMeshConCount; ++i) {

@@ -130,6 +130,9 @@ TEST(NavMeshFile, CraftedTilesWithIndicesOutsideTheirArraysAreRefused) {
       {"its header does not match its data", [&](uint8_t* t, const dtMeshHeader&, const Layout&) {
          reinterpret_cast<dtMeshHeader*>(t)->detailTriCount = 1447120450;
        }},
+      {"bounding-volume node 0 points outside", [&](uint8_t* t, const dtMeshHeader&, const Layout& l) {
+         reinterpret_cast<dtBVNode*>(t + l.nodes)->i = -2147483647;  // a skip that overflows an int
+       }},
       {"a number in its header is not finite", [&](uint8_t* t, const dtMeshHeader&, const Layout&) {
          reinterpret_cast<dtMeshHeader*>(t)->bmin[1] = std::numeric_limits<float>::quiet_NaN();
        }},
