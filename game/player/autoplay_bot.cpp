@@ -55,21 +55,25 @@ bool AutoplayBot::ShopsFromEnvironment() {
   return !(v && std::string_view(v) == "0");
 }
 
-bool AutoplayBot::FindPlusToTap(cb::Vec2& where) const {
-  bool found = false;
+bool AutoplayBot::FindPlusToTap(cb::Vec2& where, cb::Ref<cb::SceneObject>& button) const {
+  size_t fewest = std::numeric_limits<size_t>::max();
   cb::WalkUI(scene_, true, [&](const cb::UIVisit& v) {
-    if (found || v.group.alpha < 0.99f || !v.group.interactable || !v.group.blocksRaycasts) return;
+    if (v.group.alpha < 0.99f || !v.group.interactable || !v.group.blocksRaycasts) return;
     const auto* image = dynamic_cast<const cb::UIImage*>(&v.graphic);
     if (!image || !image->image || image->image->path() != kPlusSprite) return;
-    const cb::UIButton* button = ButtonAbove(&image->sceneObject());
-    if (!button || !button->interactable) return;
+    const cb::UIButton* b = ButtonAbove(&image->sceneObject());
+    if (!b || !b->interactable) return;
     const cb::Vec2 centre{(v.area.min.x + v.area.max.x) / 2, (v.area.min.y + v.area.max.y) / 2};
     const cb::UISystem* ui = scene_.FindService<cb::UISystem>();
-    if (ui && ui->ButtonAt(centre) != button) return;
+    if (ui && ui->ButtonAt(centre) != b) return;
+    const cb::Ref<cb::SceneObject> object(&b->sceneObject());
+    const size_t taps = static_cast<size_t>(std::count(plusTapped_.begin(), plusTapped_.end(), object));
+    if (taps >= fewest) return;
+    fewest = taps;
     where = centre;
-    found = true;
+    button = object;
   });
-  return found;
+  return fewest != std::numeric_limits<size_t>::max();
 }
 
 cb::SceneObject* AutoplayBot::ShopToVisit(const cb::SceneObject& player) const {
@@ -119,9 +123,13 @@ bool AutoplayBot::Shop(cb::Input& input, const cb::SceneObject& player, cb::Scen
   }
   if (lastPlusSeen_ < 0) lastPlusSeen_ = now;
   cb::Vec2 plusAt;
-  if (FindPlusToTap(plusAt)) {
+  cb::Ref<cb::SceneObject> plus;
+  if (FindPlusToTap(plusAt, plus)) {
     lastPlusSeen_ = now;
-    if (now >= nextTapAllowed_) Tap(input, plusAt, now, kPlusTapSpacing);
+    if (now >= nextTapAllowed_) {
+      Tap(input, plusAt, now, kPlusTapSpacing);
+      plusTapped_.push_back(plus);
+    }
     return true;
   }
   if (now - lastPlusSeen_ < kShopLinger) return true;
