@@ -73,8 +73,13 @@ server.close();
 const frames = atWin.frames - atStart.frames;
 const stepMs = (1000 * (atWin.stepSeconds - atStart.stepSeconds)) / frames;
 const wholeMs = (1000 * (atWin.wholeSeconds - atStart.wholeSeconds)) / frames;
-print(`browser level 1 (${frames} frames): step ${stepMs.toFixed(3)} ms a frame (input + scene), ` +
-      `${wholeMs.toFixed(3)} ms with drawing (WebGL2 on SwiftShader)`);
+// The browser's frame time follows the wall clock (up to 0.1 s), the native run's is 1/60 s, so
+// a browser frame may hold several physics steps: the costs are also given per game second.
+const gameSeconds = h.eventsNamed(seen, 'level_won')[0].t - h.eventsNamed(seen, 'level_started')[0].t;
+const stepPerGameSecond = (1000 * (atWin.stepSeconds - atStart.stepSeconds)) / gameSeconds;
+print(`browser level 1 (${frames} frames, ${gameSeconds.toFixed(1)} s of game): step ${stepMs.toFixed(3)} ms a frame ` +
+      `(input + scene), ${wholeMs.toFixed(3)} ms with drawing (WebGL2 on SwiftShader); ` +
+      `step ${stepPerGameSecond.toFixed(1)} ms per game second`);
 // A level's start builds its navigation tiles inline (single-threaded): the longest frame
 // near each level_started event is that level's load stall.
 const typical = [...frameMs].sort((a, b) => a - b)[Math.floor(frameMs.length / 2)];
@@ -107,7 +112,10 @@ if (!nativeWin) throw new Error('the native bot did not win level 1 within 3000 
 const shortRun = nativeRun(nativeStart);
 const longRun = nativeRun(nativeWin);
 const nativeMs = (1000 * (longRun.seconds - shortRun.seconds)) / (nativeWin - nativeStart);
+const nativeGameSeconds = probe.lines.find((e) => e.event === 'level_won').t -
+                          probe.lines.find((e) => e.event === 'level_started').t;
+const nativePerGameSecond = (1000 * (longRun.seconds - shortRun.seconds)) / nativeGameSeconds;
 print(`native release level 1 (${nativeWin - nativeStart} frames, headless): ${nativeMs.toFixed(3)} ms a frame ` +
-      `(the same step: input + scene)`);
-print(`browser / native step: ${(stepMs / nativeMs).toFixed(2)}x (goal: at most 2x)`);
+      `(the same step: input + scene); ${nativePerGameSecond.toFixed(1)} ms per game second`);
+print(`browser / native step per game second: ${(stepPerGameSecond / nativePerGameSecond).toFixed(2)}x (goal: at most 2x)`);
 fs.rmSync(scratch, { recursive: true, force: true });

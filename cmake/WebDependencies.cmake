@@ -37,6 +37,8 @@ target_link_libraries(RecastNavigation::DetourCrowd INTERFACE RecastNavigation::
 target_link_libraries(RecastNavigation::DetourTileCache INTERFACE RecastNavigation::Detour)
 
 # Every object file: exceptions on (emscripten turns catching off by default; the game reports
-# bad files through them).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# bad files through them), as WebAssembly's own exceptions. Emscripten's older JavaScript-based
+# ones route every call that may unwind through a JavaScript trampoline, which made a frame
+# many times slower. Browsers with them: Chrome 95, Firefox 100, Safari 15.2 and later.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -8,7 +8,8 @@ namespace cb {
 
 void EchoToBrowserConsole(std::string_view prefix, std::string_view line) {
   const std::string text = std::string(prefix) + std::string(line);
-  EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
+  // Through the page's print hook (Module.print), which writes to the console.
+  EM_ASM({ out(UTF8ToString($0)); }, text.c_str());
 }
 
 }  // namespace cb

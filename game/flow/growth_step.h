@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/math/number_text.h"
+
 namespace cagebreak {
 
 // p percent of x.
@@ -21,6 +23,26 @@ inline float GrowthStepUntruncated(float v, float p) { return v + PercentOf(v, p
 // balance below zero.
 inline bool Affordable(float cost, int32_t coins) {
   return static_cast<double>(cost) <= static_cast<double>(coins);
+}
+
+// One purchase on a line whose value grows in whole steps (damage, health, gang): the price
+// comes off the balance cut to whole coins, the step is added cut to a whole number, then step
+// and price grow by their percentages. The caller has checked that the price is affordable.
+struct WholeStepLine {
+  float& value;
+  float& step;
+  float& cost;
+  float stepGrowth;  // percent
+  float costGrowth;  // percent
+};
+// The coins charged.
+inline int32_t BuyWholeStep(int32_t& coins, WholeStepLine line) {
+  const int32_t charged = cb::TruncToInt(line.cost);
+  coins -= charged;
+  line.value += static_cast<float>(cb::TruncToInt(line.step));
+  line.step = GrowthStep(line.step, line.stepGrowth);
+  line.cost = GrowthStep(line.cost, line.costGrowth);
+  return charged;
 }
 
 }  // namespace cagebreak

@@ -40,6 +40,18 @@ const cb::UIButton* ButtonAbove(const cb::SceneObject* o) {
   return nullptr;
 }
 
+// A graphic of a screen that is fully shown and takes touches.
+bool Touchable(const cb::UIVisit& v) { return v.group.alpha >= 0.99f && v.group.interactable && v.group.blocksRaycasts; }
+
+// The centre of the visited graphic, when a finger there would really press `button` (clickable,
+// and the topmost button under that point).
+bool PressesAt(const cb::Scene& scene, const cb::UIVisit& v, const cb::UIButton* button, cb::Vec2& centre) {
+  if (!button || !button->interactable) return false;
+  centre = {(v.area.min.x + v.area.max.x) / 2, (v.area.min.y + v.area.max.y) / 2};
+  const cb::UISystem* ui = scene.FindService<cb::UISystem>();
+  return !ui || ui->ButtonAt(centre) == button;
+}
+
 // Where the thumb rests to steer: the lower middle of the screen, clear of the HUD's top.
 cb::Vec2 ThumbRest(cb::Vec2 screen) { return {screen.x * 0.5f, screen.y * 0.22f}; }
 constexpr float kStickPixels = 70;  // how far from the rest point the thumb pushes
@@ -55,21 +67,23 @@ bool AutoplayBot::ShopsFromEnvironment() {
   return !(v && std::string_view(v) == "0");
 }
 
-bool AutoplayBot::FindPlusToTap(cb::Vec2& where) const {
-  bool found = false;
+bool AutoplayBot::FindPlusToTap(cb::Vec2& where, cb::Ref<cb::SceneObject>& button) const {
+  size_t fewest = std::numeric_limits<size_t>::max();
   cb::WalkUI(scene_, true, [&](const cb::UIVisit& v) {
-    if (found || v.group.alpha < 0.99f || !v.group.interactable || !v.group.blocksRaycasts) return;
+    if (!Touchable(v)) return;
     const auto* image = dynamic_cast<const cb::UIImage*>(&v.graphic);
     if (!image || !image->image || image->image->path() != kPlusSprite) return;
-    const cb::UIButton* button = ButtonAbove(&image->sceneObject());
-    if (!button || !button->interactable) return;
-    const cb::Vec2 centre{(v.area.min.x + v.area.max.x) / 2, (v.area.min.y + v.area.max.y) / 2};
-    const cb::UISystem* ui = scene_.FindService<cb::UISystem>();
-    if (ui && ui->ButtonAt(centre) != button) return;
+    const cb::UIButton* b = ButtonAbove(&image->sceneObject());
+    cb::Vec2 centre;
+    if (!PressesAt(scene_, v, b, centre)) return;
+    const cb::Ref<cb::SceneObject> object(&b->sceneObject());
+    const size_t taps = static_cast<size_t>(std::count(plusTapped_.begin(), plusTapped_.end(), object));
+    if (taps >= fewest) return;
+    fewest = taps;
     where = centre;
-    found = true;
+    button = object;
   });
-  return found;
+  return fewest != std::numeric_limits<size_t>::max();
 }
 
 cb::SceneObject* AutoplayBot::ShopToVisit(const cb::SceneObject& player) const {
@@ -119,9 +133,13 @@ bool AutoplayBot::Shop(cb::Input& input, const cb::SceneObject& player, cb::Scen
   }
   if (lastPlusSeen_ < 0) lastPlusSeen_ = now;
   cb::Vec2 plusAt;
-  if (FindPlusToTap(plusAt)) {
+  cb::Ref<cb::SceneObject> plus;
+  if (FindPlusToTap(plusAt, plus)) {
     lastPlusSeen_ = now;
-    if (now >= nextTapAllowed_) Tap(input, plusAt, now, kPlusTapSpacing);
+    if (now >= nextTapAllowed_) {
+      Tap(input, plusAt, now, kPlusTapSpacing);
+      plusTapped_.push_back(plus);
+    }
     return true;
   }
   if (now - lastPlusSeen_ < kShopLinger) return true;
@@ -134,17 +152,10 @@ bool AutoplayBot::FindButtonToTap(cb::Vec2& where) const {
   // A label is a text shown on a button, or beside it under the same button object.
   bool found = false;
   cb::WalkUI(scene_, true, [&](const cb::UIVisit& v) {
-    if (found || v.group.alpha < 0.99f || !v.group.interactable || !v.group.blocksRaycasts) return;
+    if (found || !Touchable(v)) return;
     const auto* text = dynamic_cast<const cb::UIText*>(&v.graphic);
     if (!text || !IsLabelToTap(text->text)) return;
-    const cb::UIButton* button = ButtonAbove(&text->sceneObject());
-    if (!button || !button->interactable) return;
-    const cb::Vec2 centre{(v.area.min.x + v.area.max.x) / 2, (v.area.min.y + v.area.max.y) / 2};
-    // Only what a finger would really hit there.
-    const cb::UISystem* ui = scene_.FindService<cb::UISystem>();
-    if (ui && ui->ButtonAt(centre) != button) return;
-    where = centre;
-    found = true;
+    found = PressesAt(scene_, v, ButtonAbove(&text->sceneObject()), where);
   });
   return found;
 }

@@ -65,8 +65,9 @@ class AutoplayBot final : public cb::InputSource {
   enum class Hand { Up, Tapping, Steering };
   // A shown, clickable button labelled start, next or restart (or play, retry, continue).
   bool FindButtonToTap(cb::Vec2& where) const;
-  // A shown, clickable shop button showing the "+" sprite.
-  bool FindPlusToTap(cb::Vec2& where) const;
+  // A shown, clickable shop button showing the "+" sprite; of several, the one tapped least so
+  // far, so the coins go round the lines instead of all into the first.
+  bool FindPlusToTap(cb::Vec2& where, cb::Ref<cb::SceneObject>& button) const;
   // The nearest shop counter of the base where the level started that is still to visit.
   cb::SceneObject* ShopToVisit(const cb::SceneObject& player) const;
   // At a counter: the thumb comes off the stick, then one "+" a tap. False once the counter is
@@ -104,6 +105,7 @@ class AutoplayBot final : public cb::InputSource {
   cb::Vec3 levelStart_;
   std::vector<cb::Ref<cb::SceneObject>> countersVisited_;
   double lastPlusSeen_ = -1;  // run seconds; -1 while not at a counter
+  std::vector<cb::Ref<cb::SceneObject>> plusTapped_;  // every "+" tap so far, a button each
   cb::Ref<cb::SceneObject> counterWalkedTo_;
   double walkingToCounterSince_ = 0;  // run seconds
 };

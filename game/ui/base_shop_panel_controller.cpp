@@ -55,12 +55,6 @@ void SetFill(const cb::Component& owner, const cb::Ref<cb::UIImage>& image, cons
   if (cb::UIImage* i = NeedReference(owner, image, field)) i->SetFillAmount(fill);
 }
 
-// Takes a price off the balance, cut to whole coins. The caller has checked it is affordable.
-void Charge(GameManagers& gm, float cost) {
-  if (CurrencyManager* currency = NeedReference(gm, gm.currencyManager, "currencyManager"))
-    currency->coins -= cb::TruncToInt(cost);
-}
-
 }  // namespace
 
 int32_t BaseShopPanelController::FireRateShown(const GameManagers& gm) {
@@ -134,13 +128,12 @@ void BaseShopPanelController::BuyDamage() {
   GameManagers* gmp = NeedReference(*this, gameManagers, "gameManagers");
   if (!gmp) return;
   GameManagers& gm = *gmp;
-  const int32_t before = CoinsOf(gm);
-  if (!Affordable(gm.damageUpgradeCurrentCost, before)) return;
-  Charge(gm, gm.damageUpgradeCurrentCost);
-  gm.playerCurrentDamage += cb::TruncToInt(gm.damageUpgradeCurrentAmount);
-  gm.damageUpgradeCurrentAmount = GrowthStep(gm.damageUpgradeCurrentAmount, gm.damageUpgradeIncreasePercentage);
-  gm.damageUpgradeCurrentCost = GrowthStep(gm.damageUpgradeCurrentCost, gm.damageUpgradeCostIncreasePercentage);
-  LogPurchase(scene(), "damage", before - CoinsOf(gm), CoinsOf(gm), gm.playerCurrentDamage);
+  CurrencyManager* currency = NeedReference(gm, gm.currencyManager, "currencyManager");
+  if (!currency || !Affordable(gm.damageUpgradeCurrentCost, currency->coins)) return;
+  const int32_t charged = BuyWholeStep(currency->coins, {gm.playerCurrentDamage, gm.damageUpgradeCurrentAmount,
+                                                         gm.damageUpgradeCurrentCost, gm.damageUpgradeIncreasePercentage,
+                                                         gm.damageUpgradeCostIncreasePercentage});
+  LogPurchase(scene(), "damage", charged, currency->coins, gm.playerCurrentDamage);
   AfterPurchase(gm);
 }
 
@@ -148,14 +141,13 @@ void BaseShopPanelController::BuyHealth() {
   GameManagers* gmp = NeedReference(*this, gameManagers, "gameManagers");
   if (!gmp) return;
   GameManagers& gm = *gmp;
-  const int32_t before = CoinsOf(gm);
-  if (!Affordable(gm.healthUpgradeCurrentCost, before)) return;
-  Charge(gm, gm.healthUpgradeCurrentCost);
-  gm.playerCurrentHealth += cb::TruncToInt(gm.healthUpgradeCurrentAmount);
+  CurrencyManager* currency = NeedReference(gm, gm.currencyManager, "currencyManager");
+  if (!currency || !Affordable(gm.healthUpgradeCurrentCost, currency->coins)) return;
+  const int32_t charged = BuyWholeStep(currency->coins, {gm.playerCurrentHealth, gm.healthUpgradeCurrentAmount,
+                                                         gm.healthUpgradeCurrentCost, gm.healthUpgradeIncreasePercentage,
+                                                         gm.healthUpgradeCostIncreasePercentage});
   Character* player = gm.PlayerCharacter();
   if (player) player->health = gm.playerCurrentHealth;  // the purchase heals fully
-  gm.healthUpgradeCurrentAmount = GrowthStep(gm.healthUpgradeCurrentAmount, gm.healthUpgradeIncreasePercentage);
-  gm.healthUpgradeCurrentCost = GrowthStep(gm.healthUpgradeCurrentCost, gm.healthUpgradeCostIncreasePercentage);
 
   // The player grows with every health purchase, up to the maximum size (judged on x).
   const float s = gm.playerSizeProgressionCurrentAmount;
@@ -169,7 +161,7 @@ void BaseShopPanelController::BuyHealth() {
   if (player)
     if (cb::UIImage* bar = NeedReference(*player, player->characterHealthBar, "characterHealthBar"))
       bar->SetFillAmount(player->health / gm.playerCurrentHealth);
-  LogPurchase(scene(), "health", before - CoinsOf(gm), CoinsOf(gm), gm.playerCurrentHealth);
+  LogPurchase(scene(), "health", charged, currency->coins, gm.playerCurrentHealth);
   AfterPurchase(gm);
 }
 
@@ -188,7 +180,8 @@ void BaseShopPanelController::BuyFireRate() {
     changed = gm.UpgradeShoulderGuns() || changed;
     if (!changed) return;  // every gun at the minimum: nothing bought, nothing charged
   } else {
-    Charge(gm, gm.fireRateUpgradeCurrentCost);
+    if (CurrencyManager* currency = NeedReference(gm, gm.currencyManager, "currencyManager"))
+      currency->coins -= cb::TruncToInt(gm.fireRateUpgradeCurrentCost);
     gm.playerCurrentShootDelay -= gm.fireRateUpgradeCurrentAmount;
     gm.fireRateUpgradeCurrentAmount =
         GrowthStepUntruncated(gm.fireRateUpgradeCurrentAmount, gm.fireRateUpgradeIncreasePercentage);

@@ -38,11 +38,10 @@ void GangShopPanelController::BuyGangMembers() {
   if (!gm) return;
   CurrencyManager* currency = NeedReference(*gm, gm->currencyManager, "currencyManager");
   if (!currency || !Affordable(gm->gangUpgradeCurrentCost, currency->coins)) return;
-  const int32_t charged = cb::TruncToInt(gm->gangUpgradeCurrentCost);
-  currency->coins -= charged;
-  gm->currentGangMemberAmount += cb::TruncToInt(gm->gangUpgradeCurrentAmount);
-  gm->gangUpgradeCurrentAmount = GrowthStep(gm->gangUpgradeCurrentAmount, gm->gangUpgradeIncreasePercentage);
-  gm->gangUpgradeCurrentCost = GrowthStep(gm->gangUpgradeCurrentCost, gm->gangUpgradeCostIncreasePercentage);
+  const int32_t charged =
+      BuyWholeStep(currency->coins, {gm->currentGangMemberAmount, gm->gangUpgradeCurrentAmount,
+                                     gm->gangUpgradeCurrentCost, gm->gangUpgradeIncreasePercentage,
+                                     gm->gangUpgradeCostIncreasePercentage});
   LogPurchase(scene(), "gang", charged, currency->coins, gm->currentGangMemberAmount);
   if (UIManager* ui = NeedReference(*gm, gm->uiManager, "uiManager")) ui->UpdateStatTexts();
   UpdateTexts();

@@ -81,7 +81,10 @@ TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfT
   ASSERT_EQ(firstStarts.back()["level"], 2) << "the bot should have reached level 2";
   const json firstHub = FieldsOf(first, "GameManagers");
   const int coins = FieldsOf(first, "CurrencyManager")["coins"];
-  EXPECT_GT(coins, 0) << "the bot picks up the coins of level 1";
+  // The bot picks up the coins of level 1 and spends them at the counters of level 2's base.
+  EXPECT_GE(coins, 0);
+  EXPECT_GT(firstHub["damageUpgradeCurrentCost"].get<float>(), firstHub["damageUpgradeStartingCost"].get<float>())
+      << "a damage upgrade to carry over";
   const fs::path saved = temp.path() / "saved";
   fs::copy(saves, saved);
 

@@ -173,3 +173,30 @@ test('the bot wins level 1, and a hidden, then closed page comes back at the sav
     await browser.close();
   }
 });
+
+test('a page that cannot play says why instead of staying blank', { timeout: 120000 }, async () => {
+  const noWebGl2 = () => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+    };
+  };
+  const cases = [
+    { what: 'no WebGL2', query: '', beforeLoad: noWebGl2, message: /needs WebGL2/ },
+    { what: 'a bad parameter', query: '?seed=abc', message: /could not start: --seed takes a whole number/ },
+  ];
+  const browser = await h.launchBrowser(h.newProfile());
+  try {
+    for (const c of cases) {
+      const { page } = await h.openGame(browser, h.siteUrl(server, c.query), c.beforeLoad);
+      await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('message').textContent),
+                                 { timeout: 30000 }, c.message.source).catch(() => {});
+      const shown = await page.evaluate(() => getComputedStyle(document.getElementById('overlay')).display !== 'none' &&
+                                              document.getElementById('message').textContent);
+      assert.match(String(shown), c.message, c.what);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+});
