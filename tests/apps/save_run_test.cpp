@@ -76,6 +76,7 @@ TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfT
   // The bot shops in the first base, wins level 1 and walks into level 2 (it starts about
   // frame 1150).
   const json first = Run(saves, 1400, log, {"--autoplay"});
+  const auto savedBy = std::chrono::system_clock::now();  // run 1 saved at its quit, just before
   const std::vector<json> firstStarts = LevelStarts(log);
   ASSERT_GE(firstStarts.size(), 2u);
   ASSERT_EQ(firstStarts.back()["level"], 2) << "the bot should have reached level 2";
@@ -100,7 +101,8 @@ TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfT
 
   // Run 1's save with three gang members, played 10 minutes later and 1 hour earlier, quit at
   // the start screen. The shipped hub pays each member 2 coins every 15 s: 40 payouts of 6.
-  // (Each run also starts a few seconds after the save: far from the next interval.)
+  // The real time since the save counts too: on a slow machine (a sanitizer build on two busy
+  // cores) it can reach the next interval or two, each one payout more.
   for (const auto& [shift, paid] : {std::pair{"600", 240}, std::pair{"-3600", 0}}) {
     const fs::path later = temp.path() / (std::string("later") + shift);
     fs::copy(saved, later);
@@ -110,7 +112,11 @@ TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfT
       store.Save();
     }
     const json away = Run(later, 5, log, {"--clock-shift", shift});
-    EXPECT_EQ(FieldsOf(away, "CurrencyManager")["coins"], coins + paid) << "clock shifted by " << shift << " s";
+    const double realGap = std::chrono::duration<double>(std::chrono::system_clock::now() - savedBy).count();
+    const int extra = paid > 0 ? 6 * static_cast<int>(realGap / 15) : 0;
+    const int got = FieldsOf(away, "CurrencyManager")["coins"];
+    EXPECT_GE(got, coins + paid) << "clock shifted by " << shift << " s";
+    EXPECT_LE(got, coins + paid + extra) << "clock shifted by " << shift << " s, " << realGap << " s since the save";
     if (paid > 0) EXPECT_EQ(FieldsOf(away, "GameManagers")["gangCoinGenerationTimer"], 0);
   }
 }
