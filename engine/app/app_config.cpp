@@ -55,7 +55,7 @@ std::filesystem::path ParsePath(const std::string& option, const std::string& te
 AppConfig ParseAppConfig(const std::vector<std::string>& args) {
   static const std::set<std::string, std::less<>> kSwitches = {"--headless", "--help", "-h", "--version", "--autoplay"};
   static const std::set<std::string, std::less<>> kValued = {
-      "--scene", "--frames", "--seconds", "--seed", "--fixed-dt", "--save-dir", "--input", "--dump-scene",
+      "--scene", "--frames", "--seconds", "--seed", "--fixed-dt", "--save-dir", "--config-dir", "--input", "--dump-scene",
       "--screenshot", "--events", "--clock-shift", "--record"};
 
   AppConfig config;
@@ -107,6 +107,7 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
     }
     if (name == "--save-dir") config.saveDir = ParsePath(name, *value);
     if (name == "--clock-shift") config.clockShift = ParseShift(name, *value);
+    if (name == "--config-dir") config.configDir = ParsePath(name, *value);
     if (name == "--input") config.input = ParsePath(name, *value);
     if (name == "--dump-scene") config.dumpScene = ParsePath(name, *value);
     if (name == "--screenshot") config.screenshot = ParsePath(name, *value);
@@ -141,7 +142,9 @@ Plays Cagebreak. Without --scene the shipped scene (assets/scenes/main.json) is 
   --seed N            seed of the scene's random numbers (default 1)
   --fixed-dt DT       frame time of a headless run in seconds (default 1/60)
   --save-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/cagebreak,
-                      else ~/.local/share/cagebreak)
+                      else ~/.local/share/cagebreak); screenshots (F12) go beside it
+  --config-dir DIR    folder of the player's settings (default $XDG_CONFIG_HOME/cagebreak,
+                      else ~/.config/cagebreak)
   --clock-shift S     play as if the clock showed S seconds later (negative: earlier); the
                       save's time stamp and the income earned while away follow it
   --input FILE        scripted pointer and key input (docs/input-script.md)
@@ -156,7 +159,8 @@ Plays Cagebreak. Without --scene the shipped scene (assets/scenes/main.json) is 
   --help              show this text
   --version           show the version
 
-Without --headless the game plays in a window (540 x 960, resizable; F11 toggles fullscreen).
+Without --headless the game plays in a window (540 x 960 at first, then the size it was left
+at; resizable; F11 toggles fullscreen, F12 writes a screenshot, Escape or P pauses).
 --frames and --seconds exclude each other; without either the game runs until it is closed
 (SIGINT and SIGTERM quit cleanly and save). The same seed and options give the same run.
 Exit codes: 0 done, 1 a file or folder the run needs is missing or bad, 2 a bad command line.

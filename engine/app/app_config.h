@@ -25,6 +25,8 @@ struct AppConfig {
   // Seconds added to the wall clock the game reads (negative: earlier), so one run can play
   // later than the last save without waiting for it (the income earned while away).
   double clockShift = 0;
+  // Folder of the player's settings (default $XDG_CONFIG_HOME/cagebreak).
+  std::optional<std::filesystem::path> configDir;
   std::optional<std::filesystem::path> input;
   std::optional<std::filesystem::path> dumpScene;
   // Windowed runs: the last frame drawn is written here as a PNG when the run ends.

@@ -14,8 +14,12 @@
 #include "engine/app/output_file.h"
 #include "engine/app/output_paths.h"
 #include "engine/app/prefs_service.h"
+#include "engine/app/quit_request.h"
 #include "engine/app/quit_signal.h"
 #include "engine/app/save_point.h"
+#include "engine/app/screenshot_path.h"
+#include "engine/app/settings_service.h"
+#include "engine/app/settings_store.h"
 #include "engine/core/scene.h"
 #include "engine/app/event_log.h"
 #include "engine/input/input.h"
@@ -64,6 +68,30 @@ class ScriptAndWindow : public InputSource {
   InputSource& window_;
 };
 
+// F12: the frame just drawn, into the data folder; the path goes to stdout for the player.
+void SaveScreenshotKey(GameView& view, const fs::path& dataFolder, const Clock& clock,
+                       const std::function<void(const std::string&)>& report) {
+  try {
+    const fs::path path = NextScreenshotPath(dataFolder, clock);
+    view.SaveScreenshot(path.string());
+    std::cout << "cagebreak: screenshot saved to " << path.string() << std::endl;
+  } catch (const std::exception& e) {
+    report(e.what());
+  }
+}
+
+// F11 and the window manager change the window behind the settings' back: follow them, so the
+// next launch opens as this one was left. A fullscreen window keeps the size it came from.
+void KeepWindowInSettings(const Window& window, SettingsService& settings) {
+  Settings s = settings.current();
+  s.fullscreen = window.fullscreen();
+  if (!s.fullscreen) {
+    s.windowWidth = window.width();
+    s.windowHeight = window.height();
+  }
+  if (!(s.Clamped() == settings.current())) settings.Change(s);
+}
+
 // Everything one run holds, on the heap: in the browser the frames run after RunGame has
 // returned (engine/platform/frame_driver.h).
 class GameRun {
@@ -103,6 +131,10 @@ class GameRun {
 
  private:
   void Report(const std::string& message) { err_ << "cagebreak: " << message << '\n'; }
+  // A signal, or the game's own Quit (the pause screen's).
+  bool QuitRequested() const {
+    return QuitSignalHandlers::Received() || (scene_ && scene_->Service<QuitRequest>().requested());
+  }
   void ReportFrameError(const std::exception& e);
   // Runs one output's write; a failure is reported and makes the exit 1.
   void Output(const std::function<void()>& write, int& exitCode);
@@ -119,6 +151,8 @@ class GameRun {
   std::optional<ShiftedClock> shiftedClock_;
   const Clock* clock_ = nullptr;
   std::optional<PrefsStore> store_;
+  std::filesystem::path saveFolder_;  // also where F12's screenshots go
+  std::unique_ptr<SettingsFile> settingsFile_;
   std::optional<ScriptedInput> script_;
   // The registry and the library outlive the scene (templates hold types; components hold assets).
   TypeRegistry registry_;
@@ -142,6 +176,7 @@ std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
       config_.scene ? fs::absolute(*config_.scene).lexically_normal().string() : std::string(kShippedScene);
   try {
     const fs::path saveFolder = ResolveSaveFolder(config_.saveDir, environment.saveFolder);
+    saveFolder_ = saveFolder;
     try {
       RefuseOutputsOverInputs(config_, {config_.scene ? fs::path(scenePath) : environment.assetRoot / kShippedScene,
                                         environment.assetRoot, saveFolder});
@@ -160,10 +195,23 @@ std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
   if (hooks_.registerTypes) hooks_.registerTypes(registry_);
   if (hooks_.registerAssets) hooks_.registerAssets(library_, registry_);
 
+  // Settings never stop a run: without a folder for them they last this run only.
+  try {
+    settingsFile_ = std::make_unique<SettingsFile>(ResolveConfigFolder(config_.configDir, environment.saveFolder),
+                                                   [this](const std::string& notice) { Report(notice); });
+  } catch (const std::exception& e) {
+    Report(std::string(e.what()) + "; the settings last this run only");
+  }
+  const Settings launchSettings = settingsFile_ ? settingsFile_->Load() : Settings{};
+
   // The window opens before the scene loads, so components see the real screen size.
   if (!config_.headless) {
     try {
-      view_ = std::make_unique<GameView>(WindowOptions{});
+      WindowOptions window;
+      window.width = launchSettings.windowWidth;
+      window.height = launchSettings.windowHeight;
+      window.fullscreen = launchSettings.fullscreen;
+      view_ = std::make_unique<GameView>(window);
     } catch (const std::exception& e) {
       Report(std::string(e.what()) + "; --headless runs without a window");
       return 1;
@@ -182,6 +230,9 @@ std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
     input.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
   }
   scene.Service<PrefsService>().Attach(*store_, *clock_);
+  SettingsService& settings = scene.Service<SettingsService>();
+  if (view_) settings.applyToWindow = [this](const Settings& s) { view_->window().SetFullscreen(s.fullscreen); };
+  if (settingsFile_) settings.Attach(*settingsFile_);
   if (hooks_.prepareScene) hooks_.prepareScene(scene, config_);
   if (config_.events) {
     try {
@@ -234,9 +285,12 @@ std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
   if (view_)
     loop_.afterFrame = [this] {
       view_->Render(*scene_);
+      if (scene_->Service<Input>().KeyDownEvenPaused(Key::F12))
+        SaveScreenshotKey(*view_, saveFolder_, *clock_, [this](const std::string& m) { Report(m); });
+      KeepWindowInSettings(view_->window(), scene_->Service<SettingsService>());
       view_->Present();
     };
-  stepper_ = std::make_unique<FrameStepper>(scene, source_, loop_, &QuitSignalHandlers::Received);
+  stepper_ = std::make_unique<FrameStepper>(scene, source_, loop_, [this] { return QuitRequested(); });
   return std::nullopt;
 }
 
@@ -252,7 +306,7 @@ void GameRun::ReportFrameError(const std::exception& e) {
 
 void GameRun::RunFrames() {
   try {
-    RunMainLoop(*scene_, source_, loop_, &QuitSignalHandlers::Received);
+    RunMainLoop(*scene_, source_, loop_, [this] { return QuitRequested(); });
   } catch (const std::exception& e) {
     ReportFrameError(e);
   }

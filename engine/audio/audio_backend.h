@@ -44,6 +44,9 @@ class AudioBackend {
   // Scales the whole mix (1: as the voices ask). Voices' own gains stay at most 1, so a mix
   // that is too quiet is lifted here. A silent output has nothing to scale.
   virtual void SetOutputGain(float) {}
+  // Holds every voice where it is (the game is paused), or lets them go on; a voice started
+  // while held waits too. The silent output needs nothing: a paused frame advances it by 0.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 // A backend that plays nothing but advances every voice by game time x pitch: headless runs,

@@ -26,6 +26,7 @@ void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
   voices_.clear();
   backend_ = std::move(backend);
   if (backend_) backend_->SetOutputGain(outputGain_);
+  outputPaused_ = false;
 }
 
 void AudioSystem::OpenOutput() {
@@ -164,6 +165,10 @@ std::vector<SoundSource*> AudioSystem::PlayingSources() const {
 }
 
 void AudioSystem::AfterLateUpdate() {
+  if (backend_ && outputPaused_ != scene().time().paused()) {
+    outputPaused_ = scene().time().paused();
+    backend_->SetPaused(outputPaused_);
+  }
   if (backend_ && !voices_.empty()) {
     UpdateListener();
     for (size_t i = 0; i < voices_.size();) {

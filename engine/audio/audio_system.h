@@ -8,6 +8,9 @@
 // call UseSilentOutput() first, which never touches OpenAL; the silent output advances every
 // voice by game time x pitch, so "what played, is it still playing" has the same answers in
 // every run.
+//
+// While the scene is paused (FrameTime::paused) every voice holds where it is and goes on
+// when the pause ends.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -103,6 +106,7 @@ class AudioSystem final : public SceneService {
   float outputGain_ = 1;  // last handed to the backend
   std::deque<PlaybackRecord> log_;
   uint64_t playCount_ = 0;
+  bool outputPaused_ = false;  // what the backend was last told
 };
 
 }  // namespace cb

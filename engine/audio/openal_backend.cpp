@@ -24,6 +24,7 @@ struct OpenALBackend::Impl {
   std::map<const SoundClip*, std::pair<std::shared_ptr<const SoundClip>, ALuint>> buffers;
   std::map<VoiceId, ALuint> sources;
   VoiceId lastId = 0;
+  bool paused = false;
 
   // OpenAL has one current context per process; several scenes may each hold a device.
   void Bind() const { alcMakeContextCurrent(context); }
@@ -135,6 +136,7 @@ VoiceId OpenALBackend::Start(const std::shared_ptr<const SoundClip>& clip, const
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   Impl::Apply(source, s);
   alSourcePlay(source);
+  if (impl_->paused) alSourcePause(source);
   const VoiceId id = ++impl_->lastId;
   impl_->sources[id] = source;
   return id;
@@ -178,6 +180,18 @@ void OpenALBackend::SetOutputGain(float gain) {
   impl_->Bind();
   // The listener's gain, unlike a source's, may exceed 1.
   alListenerf(AL_GAIN, std::max(0.0f, gain));
+}
+
+void OpenALBackend::SetPaused(bool paused) {
+  if (paused == impl_->paused) return;
+  impl_->paused = paused;
+  impl_->Bind();
+  for (auto& [id, source] : impl_->sources) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (paused && state == AL_PLAYING) alSourcePause(source);
+    if (!paused && state == AL_PAUSED) alSourcePlay(source);
+  }
 }
 
 void OpenALBackend::RenderStereoFloat(float* out, int frames) {

@@ -28,6 +28,7 @@ class OpenALBackend final : public AudioBackend {
   double PlaybackPosition(VoiceId v) const override;
   void Advance(double) override {}
   void SetOutputGain(float gain) override;
+  void SetPaused(bool paused) override;
 
   // Loopback devices only: mixes `frames` stereo frames into `out` (2 x frames floats).
   void RenderStereoFloat(float* out, int frames);

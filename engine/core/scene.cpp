@@ -403,7 +403,8 @@ void Scene::RunFrame(float unscaledDeltaTime) {
   assert(construction_.empty() && "RunFrame inside a construction batch");
   if (unscaledDeltaTime < 0) unscaledDeltaTime = 0;
   time_.unscaledDeltaTime_ = unscaledDeltaTime;
-  time_.deltaTime_ = unscaledDeltaTime * time_.timeScale_;
+  time_.paused_ = time_.pauseRequested_;
+  time_.deltaTime_ = time_.paused_ ? 0.0f : unscaledDeltaTime * time_.timeScale_;
   time_.time_ += time_.deltaTime_;
   time_.unscaledTime_ += unscaledDeltaTime;
   ++time_.frameCount_;

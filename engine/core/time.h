@@ -19,6 +19,12 @@ class FrameTime {
   // frame cannot make the next one slower still.
   int maxFixedStepsPerFrame() const { return maxFixedSteps_; }
   void SetMaxFixedStepsPerFrame(int n) { maxFixedSteps_ = n < 1 ? 1 : n; }
+  // Pause, apart from the time scale: a paused frame has a frame time of 0 whatever the
+  // scale, so game time, physics and timed waits stand still while the run time goes on.
+  // A request takes effect at the next frame, so every callback of one frame agrees on it.
+  bool paused() const { return paused_; }
+  bool pausedNextFrame() const { return pauseRequested_; }
+  void RequestPause(bool on) { pauseRequested_ = on; }
   // Frames begun so far; the first frame is 1.
   long long frameCount() const { return frameCount_; }
   bool inFixedStep() const { return inFixedStep_; }
@@ -35,6 +41,8 @@ class FrameTime {
   double fixedAccumulator_ = 0;
   long long frameCount_ = 0;
   bool inFixedStep_ = false;
+  bool paused_ = false;
+  bool pauseRequested_ = false;
 };
 
 }  // namespace cb

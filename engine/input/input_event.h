@@ -12,6 +12,8 @@ struct InputEvent {
     PointerRelease,  // the primary pointer comes up at `position`
     KeyPress,        // `key` goes down
     KeyRelease,      // `key` comes up
+    StickMove,       // a game pad's left stick is at `position`: x right, y up, each -1..1
+    FocusLost,       // the window stopped taking the keyboard (another window, a call)
   };
   Kind kind = Kind::PointerMove;
   Vec2 position;    // pointer events: screen pixels, origin bottom-left, y up
@@ -22,6 +24,8 @@ struct InputEvent {
   static InputEvent Release(Vec2 p) { return {Kind::PointerRelease, p, Key::A}; }
   static InputEvent KeyDown(Key k) { return {Kind::KeyPress, {}, k}; }
   static InputEvent KeyUp(Key k) { return {Kind::KeyRelease, {}, k}; }
+  static InputEvent Stick(Vec2 p) { return {Kind::StickMove, p, Key::A}; }
+  static InputEvent LostFocus() { return {Kind::FocusLost, {}, Key::A}; }
 };
 
 }  // namespace cb

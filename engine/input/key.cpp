@@ -13,6 +13,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "Escape", "Space", "Enter", "Tab", "Backspace",
     "Left", "Right", "Up", "Down",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "PadA", "PadB", "PadStart",
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -13,12 +13,14 @@ enum class Key : uint8_t {
   Escape, Space, Enter, Tab, Backspace,
   Left, Right, Up, Down,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  // A game pad's buttons, by their place on the pad (south, east, the menu button).
+  PadA, PadB, PadStart,
   Count  // not a key: the number of keys
 };
 
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 
-// "E", "7", "Escape", "F11": the names input scripts use.
+// "E", "7", "Escape", "F11", "PadA": the names input scripts use.
 std::string_view KeyName(Key key);
 // The key with that name, ignoring letter case ("e", "escape", "f11"); nothing when unknown.
 std::optional<Key> KeyFromName(std::string_view name);

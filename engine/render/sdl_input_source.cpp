@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <optional>
 
 #include "engine/input/input.h"
@@ -32,12 +33,39 @@ std::optional<Key> KeyOf(SDL_Scancode s) {
   }
 }
 
+std::optional<Key> PadKeyOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    default: return std::nullopt;
+  }
+}
+
+// Sticks rest a little off centre; inside this radius (of a full push of 1) counts as centred.
+constexpr float kStickDeadZone = 0.25f;
+
 }  // namespace
 
 SdlInputSource::SdlInputSource(Window& window) : window_(window) {
   // Touches arrive as finger events; without this SDL would also report them as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Without pads the game still plays: a failure here only means no pad.
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+SdlInputSource::~SdlInputSource() {
+  if (pad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInputSource::PushStick(Input& input) {
+  Vec2 v{stickRaw_.x, -stickRaw_.y};  // SDL's y points down, the screen's up
+  const float length = std::sqrt(v.x * v.x + v.y * v.y);
+  if (length < kStickDeadZone) v = {};
+  else if (length > 1) v = v * (1 / length);
+  input.Push(InputEvent::Stick(v));
 }
 
 Vec2 SdlInputSource::ToScreen(float windowX, float windowY) const {
@@ -95,7 +123,31 @@ void SdlInputSource::Feed(Input& input, const FrameStamp&) {
       case SDL_KEYUP:
         if (auto k = KeyOf(e.key.keysym.scancode)) input.Push(InputEvent::KeyUp(*k));
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_))) ==
+                        e.cdevice.which) {
+          SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+          pad_ = nullptr;
+          stickRaw_ = {};
+          PushStick(input);
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickRaw_.x = e.caxis.value / 32767.0f;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickRaw_.y = e.caxis.value / 32767.0f;
+        PushStick(input);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (auto k = PadKeyOf(e.cbutton.button)) input.Push(InputEvent::KeyDown(*k));
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (auto k = PadKeyOf(e.cbutton.button)) input.Push(InputEvent::KeyUp(*k));
+        break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Push(InputEvent::LostFocus());
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           Vec2 s = window_.drawableSize();
           input.SetScreenSize(static_cast<int>(s.x), static_cast<int>(s.y));

@@ -3,7 +3,9 @@
 // primary pointer (later fingers are ignored while it is down), keys by their position on the
 // keyboard. Closing the window, or the app going to the background on a phone, asks the app to
 // quit, which runs the quit path that saves. F11 toggles fullscreen; a resize tells the Input
-// service the new screen size.
+// service the new screen size; losing the keyboard focus is reported (the game pauses). Game
+// pads come through SDL's game controller API, whatever their make: the left stick is the
+// Input's stick, the south, east and menu buttons are the keys PadA, PadB and PadStart.
 #include <cstdint>
 
 #include "engine/input/input_source.h"
@@ -16,6 +18,7 @@ class Window;
 class SdlInputSource : public InputSource {
  public:
   explicit SdlInputSource(Window& window);
+  ~SdlInputSource() override;
 
   void Feed(Input& input, const FrameStamp& next) override;
   bool QuitRequested() const override { return quit_; }
@@ -24,8 +27,13 @@ class SdlInputSource : public InputSource {
   // Window coordinates (y down) to screen pixels (y up, drawable size).
   Vec2 ToScreen(float windowX, float windowY) const;
 
+  void PushStick(Input& input);
+
   Window& window_;
   bool quit_ = false;
+  bool padsStarted_ = false;
+  void* pad_ = nullptr;  // SDL_GameController, the one that steers
+  Vec2 stickRaw_;        // SDL's axes, -1..1, y down
   int64_t finger_ = -1;  // the touch that is the pointer, while down
 };
 

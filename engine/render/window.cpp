@@ -63,6 +63,18 @@ Vec2 Window::drawableSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+int Window::width() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w;
+}
+
+int Window::height() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return h;
+}
+
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::SetFullscreen(bool on) {

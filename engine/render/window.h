@@ -34,6 +34,9 @@ class Window {
 
   // The drawable size in pixels (may differ from the window size on high-density screens).
   Vec2 drawableSize() const;
+  // The size in window units (what WindowOptions asks for), to open at it again next time.
+  int width() const;
+  int height() const;
   void Swap();
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }

@@ -24,26 +24,41 @@ bool IsAbsolutePath(const std::optional<std::string>& value) {
 }  // namespace
 
 SaveFolderEnvironment SaveFolderEnvironment::FromProcess() {
-  return {ReadVariable("XDG_DATA_HOME"), ReadVariable("HOME")};
+  return {ReadVariable("XDG_DATA_HOME"), ReadVariable("HOME"), ReadVariable("XDG_CONFIG_HOME")};
 }
 
-fs::path ResolveSaveFolder(const std::optional<fs::path>& overrideFolder,
-                           const SaveFolderEnvironment& environment) {
+namespace {
+
+// One XDG base folder: the override, else $<variable>/cagebreak, else $HOME/<fallback>/cagebreak.
+fs::path ResolveXdgFolder(const std::optional<fs::path>& overrideFolder, const std::optional<std::string>& xdgValue,
+                          const std::optional<std::string>& home, const char* variable, const fs::path& fallback,
+                          const char* what, const char* option) {
   if (overrideFolder) {
     if (overrideFolder->empty())
-      throw StoreError("the save folder given with --save-dir is empty; name a folder", {});
+      throw StoreError(std::string("the ") + what + " given with " + option + " is empty; name a folder", {});
     std::error_code error;
     fs::path absolute = fs::absolute(*overrideFolder, error);
     return (error ? *overrideFolder : absolute).lexically_normal();
   }
-  if (IsAbsolutePath(environment.xdgDataHome))
-    return (fs::path(*environment.xdgDataHome) / "cagebreak").lexically_normal();
-  if (IsAbsolutePath(environment.home))
-    return (fs::path(*environment.home) / ".local" / "share" / "cagebreak").lexically_normal();
-  throw StoreError(
-      "cannot find a save folder: neither XDG_DATA_HOME nor HOME is set to an absolute path; "
-      "set one of them or pass --save-dir DIR",
-      {});
+  if (IsAbsolutePath(xdgValue)) return (fs::path(*xdgValue) / "cagebreak").lexically_normal();
+  if (IsAbsolutePath(home)) return (fs::path(*home) / fallback / "cagebreak").lexically_normal();
+  throw StoreError(std::string("cannot find a ") + what + ": neither " + variable +
+                       " nor HOME is set to an absolute path; set one of them or pass " + option + " DIR",
+                   {});
+}
+
+}  // namespace
+
+fs::path ResolveSaveFolder(const std::optional<fs::path>& overrideFolder,
+                           const SaveFolderEnvironment& environment) {
+  return ResolveXdgFolder(overrideFolder, environment.xdgDataHome, environment.home, "XDG_DATA_HOME",
+                          fs::path(".local") / "share", "save folder", "--save-dir");
+}
+
+fs::path ResolveConfigFolder(const std::optional<fs::path>& overrideFolder,
+                             const SaveFolderEnvironment& environment) {
+  return ResolveXdgFolder(overrideFolder, environment.xdgConfigHome, environment.home, "XDG_CONFIG_HOME",
+                          ".config", "settings folder", "--config-dir");
 }
 
 void CreateSaveFolder(const fs::path& folder) {

@@ -12,8 +12,9 @@ namespace cb {
 struct SaveFolderEnvironment {
   std::optional<std::string> xdgDataHome;  // XDG_DATA_HOME, absent when unset
   std::optional<std::string> home;         // HOME, absent when unset
+  std::optional<std::string> xdgConfigHome;  // XDG_CONFIG_HOME, absent when unset
 
-  // Reads XDG_DATA_HOME and HOME from this process's environment.
+  // Reads XDG_DATA_HOME, HOME and XDG_CONFIG_HOME from this process's environment.
   static SaveFolderEnvironment FromProcess();
 };
 
@@ -23,6 +24,12 @@ struct SaveFolderEnvironment {
 // HOME is unset, empty or relative.
 std::filesystem::path ResolveSaveFolder(const std::optional<std::filesystem::path>& overrideFolder,
                                         const SaveFolderEnvironment& environment);
+
+// Where the player's settings live, by the same rules: --config-dir, else
+// $XDG_CONFIG_HOME/cagebreak, else $HOME/.config/cagebreak. Apart from the save, which a
+// chapter restart wipes.
+std::filesystem::path ResolveConfigFolder(const std::optional<std::filesystem::path>& overrideFolder,
+                                          const SaveFolderEnvironment& environment);
 
 // Creates `folder` and its missing parents. Throws StoreError naming the folder when it
 // cannot be created or exists as something other than a folder.

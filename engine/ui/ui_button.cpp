@@ -7,6 +7,7 @@ namespace cb {
 
 void UIButton::Describe(TypeBuilder<UIButton>& t) {
   t.Field("interactable", &UIButton::interactable);
+  t.Field("isDefault", &UIButton::isDefault);
   t.Field("onClick", &UIButton::onClick);
 }
 

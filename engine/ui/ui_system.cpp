@@ -43,9 +43,21 @@ bool UISystem::Press(Vec2 screen) {
   return true;
 }
 
+UIButton* UISystem::DefaultButton() const {
+  UIButton* top = nullptr;
+  WalkUI(scene(), true, [&](const UIVisit& v) {
+    UIButton* button = v.graphic.GetComponentInParent<UIButton>();
+    if (button && button->isDefault && ButtonAt((v.area.min + v.area.max) * 0.5f) == button) top = button;
+  });
+  return top;
+}
+
 void UISystem::FrameBegin() {
-  if (const Input* input = scene().FindService<Input>(); input && input->PointerDown())
-    Press(input->PointerPosition());
+  const Input* input = scene().FindService<Input>();
+  if (!input) return;
+  if (input->PointerDownEvenPaused()) Press(input->PointerPosition());
+  if (input->KeyDownEvenPaused(Key::PadA) || input->KeyDownEvenPaused(Key::Enter))
+    if (UIButton* button = DefaultButton()) button->Click();
 }
 
 namespace {
@@ -88,15 +100,18 @@ void DrawImage(QuadWriter& w, const UIVisit& v, const UIImage& image, Color colo
   w.Quad(v, min, max, {0, 0}, {fill, 1}, color, texture);
 }
 
-void DrawText(QuadWriter& w, const UIVisit& v, const UIText& text, const FontAsset& font, Color color) {
+void DrawText(QuadWriter& w, const UIVisit& v, const UIText& text, const FontAsset& font, Color color,
+              float textScale) {
   if (text.text.empty() || text.fontSize <= 0) return;
   // Bake at the size the text shows on the screen so it stays sharp when the canvas scales.
   float unitsToRoot = std::fabs(v.frame.scale.y);
   bool world = v.canvas.renderMode == CanvasRenderMode::WorldSpace;
-  int pixelSize = static_cast<int>(std::lround(text.fontSize * (world ? 1.0f : unitsToRoot)));
+  const float fontSize = text.fontSize * textScale;
+  int pixelSize = static_cast<int>(std::lround(fontSize * (world ? 1.0f : unitsToRoot)));
+  if (pixelSize < 1) return;
   const FontAtlas& atlas = font.Atlas(pixelSize);
   // Sizes in root units per atlas pixel.
-  float k = text.fontSize * unitsToRoot / atlas.pixelSize;
+  float k = fontSize * unitsToRoot / atlas.pixelSize;
   std::vector<std::u32string> lines(1);
   for (char32_t c : DecodeUtf8(text.text)) {
     if (c == U'\n') lines.emplace_back();
@@ -140,7 +155,7 @@ void UISystem::BuildDrawList(UIDrawList& out, const std::function<bool(const UIC
     } else if (type.IsA(TypeOf<UIText>())) {
       const auto& text = static_cast<const UIText&>(v.graphic);
       const FontAsset* font = text.font ? text.font.get() : defaultFont.get();
-      if (font) DrawText(w, v, text, *font, color);
+      if (font) DrawText(w, v, text, *font, color, textScale);
     }
   }, worldCanvasShown);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The scene's UI service: walks the canvases in drawing order for hit tests and drawing, and
 // clicks buttons. Each frame, before the components' updates, a press of the primary pointer
-// (from the Input service) clicks the button under it.
+// (from the Input service) clicks the button under it, and a pad's A button or Enter clicks
+// the default button on show. Both work while the game is paused: the pause screen is UI.
 //
 // Drawing order, which is also "topmost": world-space canvases first, then screen-space ones
 // by sorting order (ties: creation order); inside a canvas, depth first in child order, so
@@ -38,6 +39,12 @@ class UISystem : public SceneService {
   UIButton* ButtonAt(Vec2 screen) const;
   // Clicks the button under the point; returns whether one was clicked.
   bool Press(Vec2 screen);
+  // The topmost default button (UIButton::isDefault) that a press at its own centre would
+  // click, or nullptr.
+  UIButton* DefaultButton() const;
+
+  // Every text is drawn at this multiple of its font size (the player's text size setting).
+  float textScale = 1;
 
   // `worldCanvasShown`, when given, leaves out the world-space canvases it turns down.
   void BuildDrawList(UIDrawList& out, const std::function<bool(const UICanvas&)>& worldCanvasShown = {}) const;

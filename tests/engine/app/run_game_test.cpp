@@ -60,6 +60,7 @@ struct RunGameFixture : ::testing::Test {
     c.scene = scene;
     c.frames = 5;
     c.saveDir = temp.path() / "saves";
+    c.configDir = temp.path() / "config";
     return c;
   }
   int Run(const AppConfig& config, std::function<std::unique_ptr<InputSource>(Scene&)> autoplay = {}) {

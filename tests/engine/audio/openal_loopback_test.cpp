@@ -93,6 +93,29 @@ TEST_F(Loopback, APlayingClipIsHeardAndAStoppedOneIsSilent) {
   EXPECT_FALSE(s.IsPlaying());
 }
 
+TEST_F(Loopback, APauseHoldsEveryVoiceWhereItIsAndTheyGoOnAfterIt) {
+  SoundSource& s = Source(Tone(2.0, 440));
+  s.Play();
+  EXPECT_GT(Render(4096).left, 0.1);
+
+  scene_.time().RequestPause(true);
+  scene_.RunFrame(0.02f);
+  Render(1024);
+  EXPECT_EQ(Render(4096).peak, 0.0f) << "paused";
+  EXPECT_TRUE(s.IsPlaying()) << "a held voice has not ended";
+  const double heldAt = s.playbackPosition();
+  Render(4096);
+  EXPECT_EQ(s.playbackPosition(), heldAt);
+  SoundSource& late = Source(Tone(2.0, 660));
+  late.Play();  // started during the pause: it waits too
+  EXPECT_EQ(Render(4096).peak, 0.0f);
+
+  scene_.time().RequestPause(false);
+  scene_.RunFrame(0.02f);
+  EXPECT_GT(Render(4096).left, 0.1) << "both go on";
+  EXPECT_TRUE(late.IsPlaying());
+}
+
 TEST_F(Loopback, AClipThatRanOutEndsItsSourceAndASelfDestructingOneGoes) {
   SoundSource& s = Source(Tone(0.1, 660));
   s.destroyAfterPlaying = true;

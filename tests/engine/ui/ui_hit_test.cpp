@@ -122,3 +122,37 @@ TEST_F(ButtonFixture, AHandlerThatDestroysItsButtonLeavesTheOtherBindingsSafe) {
 
 }  // namespace
 }  // namespace cb
+
+namespace cb {
+namespace {
+
+// A pad's A button and Enter press the default button of the screen on show, paused or not,
+// and never one that is hidden behind another screen.
+TEST_F(ButtonFixture, PadAAndEnterPressTheDefaultButtonOnShowEvenWhilePaused) {
+  auto press = [&](Key k) {
+    input.Push(InputEvent::KeyDown(k));
+    scene.RunFrame(1.0f / 60);
+    input.Push(InputEvent::KeyUp(k));
+    scene.RunFrame(1.0f / 60);
+  };
+  press(Key::PadA);
+  EXPECT_EQ(counter.clicks, 0) << "no default button yet";
+  button.isDefault = true;
+  press(Key::PadA);
+  EXPECT_EQ(counter.clicks, 1);
+  scene.time().RequestPause(true);
+  press(Key::Enter);
+  EXPECT_EQ(counter.clicks, 2) << "menus work while paused";
+  scene.time().RequestPause(false);
+
+  UIImage& cover = Image("Cover", {0, 0}, {540, 960});  // another screen on top
+  press(Key::PadA);
+  EXPECT_EQ(counter.clicks, 2) << "a covered button is not on show";
+  cover.sceneObject().SetActive(false);
+  button.interactable = false;
+  press(Key::PadA);
+  EXPECT_EQ(counter.clicks, 2);
+}
+
+}  // namespace
+}  // namespace cb
