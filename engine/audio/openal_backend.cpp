@@ -1,7 +1,10 @@
 #include "engine/audio/openal_backend.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <map>
 
 #include "engine/audio/sound_clip.h"
@@ -12,6 +15,33 @@ namespace cb {
 namespace {
 // OpenAL Soft turns its limiter on by itself only for integer output; ask for it everywhere.
 constexpr ALCint kLimited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+}  // namespace
+
+namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// A machine without a sound device makes OpenAL Soft and the ALSA library below it print a
+// dozen lines while they look for one; the game says it in one line of its own instead
+// (AudioSystem::OpenOutput). OpenAL reads ALSOFT_LOGLEVEL at its first call, so this runs
+// before any; a level the user set is kept. ALSA's messages go through a handler of the
+// process-wide library, which OpenAL loads by name too.
+void QuietenSoundLibraries() {
+  static const bool done = [] {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__  // a browser's sound has no ALSA beneath it
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+      using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+      using SetHandler = int (*)(Handler);
+      if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+      // Kept open: the handler must stay installed for as long as OpenAL may use ALSA.
+    }
+#endif
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 struct OpenALBackend::Impl {
@@ -87,6 +117,7 @@ OpenALBackend::OpenALBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 OpenALBackend::~OpenALBackend() = default;
 
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenDefaultDevice(std::string* error) {
+  QuietenSoundLibraries();
   auto impl = std::make_unique<Impl>();
   impl->device = alcOpenDevice(nullptr);
   if (!impl->device) {
@@ -101,6 +132,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDefaultDevice(std::string* err
 }
 
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate, std::string* error) {
+  QuietenSoundLibraries();
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     if (error) *error = "OpenAL lacks ALC_SOFT_loopback";
     return nullptr;
