@@ -29,11 +29,17 @@
 #include "game/player/player_controller.h"
 #include "game/player/sumo_anim_controller.h"
 #include "game/player/track_fallower.h"
+#include "game/ui/ally_marker.h"
 #include "game/ui/base_shop_panel_controller.h"
 #include "game/ui/camera_blood.h"
+#include "game/ui/colour_blind_palette.h"
 #include "game/ui/fps_counter.h"
+#include "game/ui/frame_rate_setting.h"
 #include "game/ui/gang_shop_panel_controller.h"
 #include "game/ui/lose_screen_controller.h"
+#include "game/ui/move_hint.h"
+#include "game/ui/pause_menu.h"
+#include "game/ui/settings_menu.h"
 #include "game/ui/start_screen_controller.h"
 #include "game/ui/ui_fade_out.h"
 #include "game/ui/ui_manager.h"
@@ -83,6 +89,12 @@ void RegisterGameTypes(cb::TypeRegistry& types) {
   types.Add<StartScreenController>();
   types.Add<WinScreenController>();
   types.Add<LoseScreenController>();
+  types.Add<PauseMenu>();
+  types.Add<SettingsMenu>();
+  types.Add<MoveHint>();
+  types.Add<FrameRateSetting>();
+  types.Add<ColourBlindPalette>();
+  types.Add<AllyMarker>();
   // audio
   types.Add<SoundManager>();
   types.Add<RagdollFallSoundPlayer>();

@@ -83,6 +83,12 @@ void Input::Push(const InputEvent& e) {
     game_.Apply(e, NextFrame());
 }
 
+void Input::TakePointerPressFromGame() {
+  if (!game_.PointerDown(CurrentFrame())) return;
+  game_.pointerDownFrame = kNever;
+  game_.pointerHeld = false;
+}
+
 void Input::FrameBegin() {
   if (Live()) game_.PayOwedReleases(CurrentFrame());
 }

@@ -56,6 +56,10 @@ class Input final : public SceneService {
   bool PointerDownEvenPaused() const { return all_.PointerDown(CurrentFrame()); }
   bool KeyDownEvenPaused(Key k) const { return all_.KeyDown(k, CurrentFrame()); }
 
+  // This frame's press belongs to a menu (the tap that paused the game): from now on the
+  // game sees it neither down nor held, nor its release.
+  void TakePointerPressFromGame();
+
   // The window lost the keyboard during this frame (seen paused or not).
   bool FocusLost() const { return focusLostFrame_ == CurrentFrame(); }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/authoring_warning.h"
 #include "game/flow/game_managers.h"
+#include "game/player/key_steering.h"
 #include "game/player/player_controller.h"
 #include "game/ui/ui_fade_out.h"
 
@@ -107,6 +108,20 @@ void ControllerManager::JoyStickController() {
     inputDirection = {};
     if (controllerCircle && controllerFingerStick) controllerFingerStick->SetPosition(controllerCircle->position());
   }
+
+  // While no finger steers, keys and a pad set the same direction (the ring stays hidden).
+  if (!input.PointerHeld() && !input.PointerUp()) SteerByKeysOrPad(input);
+}
+
+void ControllerManager::SteerByKeysOrPad(const cb::Input& input) {
+  const cb::Vec3 d = KeyOrPadDirection(input);
+  const bool steering = d.x != 0 || d.y != 0;
+  if (!steering && !keysSteering_) return;
+  if (steering != keysSteering_) SetPlayerMoving(steering);
+  keysSteering_ = steering;
+  inputDirection = d;
+  HorrizontalAxis = d.x;
+  VerticalAxis = d.y;
 }
 
 void ControllerManager::SetPlayerMoving(bool moving) {

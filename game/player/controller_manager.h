@@ -1,7 +1,8 @@
 #pragma once
 // The floating joystick. Wherever the finger first touches, the ring is placed under it;
 // while the finger is held the knob follows it inside the ring, and the direction from the
-// ring's centre to the finger is the steering direction the player controller reads.
+// ring's centre to the finger is the steering direction the player controller reads. Without
+// a finger, WASD, the arrow keys or a pad's left stick set that direction (key_steering.h).
 //
 // Positions and widths are measured in screen pixels (the pointer's space), so the knob stops
 // on the ring's drawn rim whatever the screen's size against the canvas's reference size.
@@ -10,6 +11,7 @@
 #include "engine/ui/ui_rect.h"
 
 namespace cb {
+class Input;
 class Scene;
 }
 
@@ -42,8 +44,11 @@ class ControllerManager : public cb::Component {
 
  private:
   void JoyStickController();
+  void SteerByKeysOrPad(const cb::Input& input);
   void SetPlayerMoving(bool moving);
   void FadeControls(bool in, float speed);
+
+  bool keysSteering_ = false;  // keys or a pad set the direction last frame
 };
 
 }  // namespace cagebreak

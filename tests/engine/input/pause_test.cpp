@@ -83,5 +83,18 @@ TEST(Pause, APressMadeWhilePausedStaysTheMenusAndAReleaseDuringItReachesTheGame)
   EXPECT_EQ(Pointer(in), (Seen{true, true, false})) << "a fresh press after the pause is the game's";
 }
 
+TEST(Pause, ATapTakenByAMenuIsNeverTheGamesNorIsItsRelease) {
+  Scene scene;
+  Input& in = scene.Service<Input>();
+  in.Push(InputEvent::Press({3, 3}));
+  scene.RunFrame(kDt);
+  in.TakePointerPressFromGame();
+  EXPECT_EQ(Pointer(in), (Seen{false, false, false}));
+  EXPECT_TRUE(in.PointerDownEvenPaused());
+  in.Push(InputEvent::Release({3, 3}));
+  scene.RunFrame(kDt);
+  EXPECT_EQ(Pointer(in), (Seen{false, false, false}));
+}
+
 }  // namespace
 }  // namespace cb
