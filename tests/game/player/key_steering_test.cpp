@@ -49,10 +49,8 @@ TEST(KeySteering, WMovesTheShippedPlayerUpTheScreenAndLettingGoStopsIt) {
   testing::ShippedScene s;
   cb::Scene& scene = *s.scene;
   cb::Input& input = scene.Service<cb::Input>();
-  scene.RunFrame(kFrame);
-  GameManagers* hub = scene.FindWithTag("GameManagers")->GetComponent<GameManagers>();
-  hub->StartLevel(true, false);
-  for (int i = 0; i < 30; ++i) scene.RunFrame(kFrame);
+  GameManagers* hub = s.StartFirstLevel(30);
+  ASSERT_NE(hub, nullptr);
   PlayerController* player = hub->player.get();
 
   const cb::Vec3 before = player->transform().position();

@@ -53,10 +53,8 @@ TEST(FirstRun, TheSteeringHintShowsDuringPlayUntilTheFirstSteer) {
 TEST(AllyMarker, MarksRecruitedLivingAlliesOnly) {
   testing::ShippedScene s;
   cb::Scene& scene = *s.scene;
-  scene.RunFrame(kFrame);
-  GameManagers* hub = scene.FindWithTag("GameManagers")->GetComponent<GameManagers>();
-  hub->StartLevel(true, false);
-  for (int i = 0; i < 30; ++i) scene.RunFrame(kFrame);
+  GameManagers* hub = s.StartFirstLevel(30);
+  ASSERT_NE(hub, nullptr);
   ASSERT_FALSE(hub->enemies.empty());
   cb::SceneObject& fighter = *hub->enemies.front();
   AllyMarker* marker = fighter.FindChild("AllyMarker")->GetComponent<AllyMarker>();
