@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/app/settings_store.h"
+#include "engine/platform/persistent_files.h"
 #include "engine/store/set_aside.h"
 #include "engine/store/store_error.h"
 
@@ -60,6 +61,8 @@ void SettingsFile::Save(const Settings& settings) {
     std::error_code error;
     fs::rename(temporary, path_, error);
     if (error) throw StoreError("cannot replace " + path_.string() + ": " + error.message(), path_);
+    // A browser keeps files in memory until they are flushed to its storage.
+    FlushPersistentFiles();
   } catch (const StoreError& e) {
     if (saveFailureReported_) return;
     saveFailureReported_ = true;

@@ -147,7 +147,11 @@ void SdlInputSource::Feed(Input& input, const FrameStamp&) {
         if (auto k = PadKeyOf(e.cbutton.button)) input.Push(InputEvent::KeyUp(*k));
         break;
       case SDL_WINDOWEVENT:
+#ifndef __EMSCRIPTEN__
+        // A page's blur comes with every switch of tab or window; the page's own hidden event
+        // (engine/platform/page_lifecycle.h) is what a browser game answers.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Push(InputEvent::LostFocus());
+#endif
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           Vec2 s = window_.drawableSize();
           input.SetScreenSize(static_cast<int>(s.x), static_cast<int>(s.y));
