@@ -37,6 +37,8 @@ void InputRecorder::Record(const InputEvent& e) {
     case InputEvent::Kind::PointerRelease: line += "release" + at(); break;
     case InputEvent::Kind::KeyPress: line += "keydown " + std::string(KeyName(e.key)); break;
     case InputEvent::Kind::KeyRelease: line += "keyup " + std::string(KeyName(e.key)); break;
+    case InputEvent::Kind::StickMove: line += "stick" + at(); break;
+    case InputEvent::Kind::FocusLost: line += "focuslost"; break;
   }
   write_(line + "\n");
 }

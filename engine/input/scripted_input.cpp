@@ -142,8 +142,17 @@ std::vector<ScriptedEvent> ParseInputScript(std::string_view text, const std::st
       e.event = InputEvent::KeyDown(p.KeyArgument(w, 3, action));
     } else if (action == "keyup") {
       e.event = InputEvent::KeyUp(p.KeyArgument(w, 3, action));
+    } else if (action == "stick") {
+      // A pad's left stick, each axis -1..1; read like a position so a recording replays exactly.
+      const Vec2 v = p.Position(w, 3, action);
+      if (v.x < -1 || v.x > 1 || v.y < -1 || v.y > 1) p.Fail("'stick' takes X and Y from -1 to 1");
+      e.event = InputEvent::Stick(v);
+    } else if (action == "focuslost") {
+      if (w.size() != 3) p.Fail("'focuslost' takes nothing after it");
+      e.event = InputEvent::LostFocus();
     } else {
-      p.Fail(Join("unknown action '", action, "' (press, move, release, key, keydown, keyup, time, quit)"));
+      p.Fail(Join("unknown action '", action,
+                  "' (press, move, release, key, keydown, keyup, stick, focuslost, time, quit)"));
     }
     events.push_back(e);
   }

@@ -20,9 +20,14 @@ TEST(InputScriptParse, GoodLines) {
       "\tframe 21  release 1e2 5\r\n"
       "frame 30 key E\n"
       "at 1.5 keydown escape\n"
-      "at 0 keyup F11",
+      "at 0 keyup F11\n"
+      "frame 40 stick -0.5 1\n"
+      "frame 41 focuslost",
       "s.txt");
-  ASSERT_EQ(events.size(), 7u);
+  ASSERT_EQ(events.size(), 9u);
+  EXPECT_EQ(events[7].event.kind, Kind::StickMove);
+  EXPECT_EQ(events[7].event.position, Vec2(-0.5f, 1));
+  EXPECT_EQ(events[8].event.kind, Kind::FocusLost);
 
   EXPECT_FALSE(events[0].bySeconds);
   EXPECT_EQ(events[0].frame, 10);
