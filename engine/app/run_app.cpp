@@ -73,7 +73,7 @@ void SaveScreenshotKey(GameView& view, const fs::path& dataFolder, const Clock& 
                        const std::function<void(const std::string&)>& report) {
   try {
     const fs::path path = NextScreenshotPath(dataFolder, clock);
-    view.SaveScreenshot(path.string());
+    WriteOutputFile(path, "screenshot", EncodePng(view.Screenshot()));
     std::cout << "cagebreak: screenshot saved to " << path.string() << std::endl;
   } catch (const std::exception& e) {
     report(e.what());
