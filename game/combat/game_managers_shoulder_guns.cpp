@@ -26,21 +26,26 @@ void GameManagers::SpawnPlayerShoulderGun() {
   for (const cb::Ref<ShoulderGunSpawnPoint>& ref : *mounts) {
     ShoulderGunSpawnPoint* mount = ref.get();
     if (!mount || mount->childShoulderGun) continue;
-    if (!shoulderGunTemplate) {
-      WarnMissingReference(*this, "shoulderGunTemplate");
-      return;
-    }
-    cb::SceneObject& clone = scene().Instantiate(*shoulderGunTemplate, &mount->sceneObject());
-    ShoulderGun* gun = clone.GetComponent<ShoulderGun>();
-    if (!gun) {
-      WarnMissingReference(*this, "shoulderGunTemplate");  // a template without its gun
-      scene().Destroy(&clone);
-      return;
-    }
-    gun->playerCharacter = PlayerCharacter();
-    mount->childShoulderGun = gun;
+    MountShoulderGun(*mount);
     return;
   }
+}
+
+ShoulderGun* GameManagers::MountShoulderGun(ShoulderGunSpawnPoint& mount) {
+  if (!shoulderGunTemplate) {
+    WarnMissingReference(*this, "shoulderGunTemplate");
+    return nullptr;
+  }
+  cb::SceneObject& clone = scene().Instantiate(*shoulderGunTemplate, &mount.sceneObject());
+  ShoulderGun* gun = clone.GetComponent<ShoulderGun>();
+  if (!gun) {
+    WarnMissingReference(*this, "shoulderGunTemplate");  // a template without its gun
+    scene().Destroy(&clone);
+    return nullptr;
+  }
+  gun->playerCharacter = PlayerCharacter();
+  mount.childShoulderGun = gun;
+  return gun;
 }
 
 bool GameManagers::UpgradeShoulderGuns() {

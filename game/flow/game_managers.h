@@ -40,6 +40,8 @@ class CurrencyManager;
 class LevelManager;
 class NavBuilder;
 class PlayerController;
+class ShoulderGun;
+class ShoulderGunSpawnPoint;
 class SoundManager;
 class UIFadeOut;
 class UIManager;
@@ -408,6 +410,9 @@ class GameManagers : public cb::Component {
   // Shoulder guns (game/combat/game_managers_shoulder_guns.cpp). Mounts a gun on the first
   // free mount point of the player, in list order; nothing when every mount holds one.
   void SpawnPlayerShoulderGun();
+  // A gun cloned onto `mount` (the template's own placement kept), linked to the player's
+  // character and held by the mount; nullptr after a warning when the template is unusable.
+  ShoulderGun* MountShoulderGun(ShoulderGunSpawnPoint& mount);
   // One fire-rate purchase for the guns, for a player whose own delay is at its limit and who
   // can pay the fire-rate price: mounts the first gun for free, or lowers the delay of the
   // first gun not yet at the minimum (charging the price and growing step and price), and a

@@ -14,6 +14,8 @@
 #include "game/ai/ai_controller.h"
 #include "game/authoring_warning.h"
 #include "game/combat/character.h"
+#include "game/combat/shoulder_gun.h"
+#include "game/combat/shoulder_gun_spawn_point.h"
 #include "game/combat/currency_manager.h"
 #include "game/flow/game_managers.h"
 #include "game/flow/offline_income.h"
@@ -213,10 +215,37 @@ void GameManagers::SaveCharacter() {
   }
 }
 
-// The mounted guns and their delays; filled with the shoulder guns.
-void GameManagers::SaveShoulderGuns() {}
+// "ShoulderGun" + i and its delay for every mount i that holds a gun; empty mounts write
+// nothing, so their keys from an earlier save would stay, but a mount only ever loses its gun
+// at a reset, which comes with the chapter restart's delete-all.
+void GameManagers::SaveShoulderGuns() {
+  cb::PrefsService* prefs = AttachedPrefs(scene());
+  const PlayerController* p = player.get();
+  if (!prefs || !p) return;
+  for (size_t i = 0; i < p->shoulderGunSpawnPoints.size(); ++i) {
+    const ShoulderGunSpawnPoint* mount = p->shoulderGunSpawnPoints[i].get();
+    const ShoulderGun* gun = mount ? mount->childShoulderGun.get() : nullptr;
+    if (!gun) continue;
+    prefs->store().SetInt(ShoulderGunKey(i), 1);
+    prefs->store().SetFloat(ShoulderGunDelayKey(i), gun->currentShootDelay);
+  }
+}
 
-void GameManagers::LoadShoulderGuns() {}
+// A gun on every mount the save names, with its saved delay, which its start then keeps.
+void GameManagers::LoadShoulderGuns() {
+  cb::PrefsService* prefs = AttachedPrefs(scene());
+  const PlayerController* p = player.get();
+  if (!prefs || !p) return;
+  const cb::PrefsStore& store = prefs->store();
+  for (size_t i = 0; i < p->shoulderGunSpawnPoints.size(); ++i) {
+    ShoulderGunSpawnPoint* mount = p->shoulderGunSpawnPoints[i].get();
+    if (!mount || !store.HasKey(ShoulderGunKey(i))) continue;
+    ShoulderGun* gun = MountShoulderGun(*mount);
+    if (!gun) return;  // no usable template: warned once
+    gun->currentShootDelay = store.GetFloat(ShoulderGunDelayKey(i));
+    gun->currentShootDelaySetTrigger = true;
+  }
+}
 
 bool GameManagers::LoadGame(bool setOverrideEnemyLoadKey) {
   (void)setOverrideEnemyLoadKey;  // the callers' flag; nothing depends on it

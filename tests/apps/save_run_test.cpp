@@ -35,6 +35,19 @@ json FieldsOf(const json& dump, const std::string& type) {
   return json::object();
 }
 
+// The delays of every shoulder gun in a dump, in tree order.
+void GunDelays(const json& object, std::vector<float>& out) {
+  for (const json& c : object["components"])
+    if (c["type"] == "ShoulderGun") out.push_back(c["fields"]["currentShootDelay"].get<float>());
+  for (const json& child : object["children"]) GunDelays(child, out);
+}
+
+std::vector<float> GunDelays(const json& dump) {
+  std::vector<float> delays;
+  for (const json& o : dump["objects"]) GunDelays(o, delays);
+  return delays;
+}
+
 // The "level_started" events of a run's log.
 std::vector<json> LevelStarts(const fs::path& log) {
   std::vector<json> starts;
@@ -98,6 +111,7 @@ TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfT
   EXPECT_EQ(FieldsOf(second, "CurrencyManager")["coins"], coins);
   const json secondHub = FieldsOf(second, "GameManagers");
   for (const char* field : kSavedHubFields) EXPECT_EQ(secondHub[field], firstHub[field]) << field;
+  EXPECT_EQ(GunDelays(second), GunDelays(first)) << "the same guns on the same mounts, with their delays";
 
   // Run 1's save with three gang members, played 10 minutes later and 1 hour earlier, quit at
   // the start screen. The shipped hub pays each member 2 coins every 15 s: 40 payouts of 6.

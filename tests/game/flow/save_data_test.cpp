@@ -13,6 +13,8 @@
 #include "game/ai/ai_controller.h"
 #include "game/combat/character.h"
 #include "game/combat/currency_manager.h"
+#include "game/combat/shoulder_gun.h"
+#include "game/combat/shoulder_gun_spawn_point.h"
 #include "game/levels/level_controller.h"
 #include "game/player/player_controller.h"
 #include "tests/engine/store/temp_folder.h"
@@ -39,7 +41,8 @@ struct GameRun {
 
   // `tune` sets the hub's scene tuning before it starts (and loads).
   GameRun(const std::filesystem::path& folder, cb::Instant now = kSaveTime,
-      std::function<void(cb::PrefsStore&)> save = {}, std::function<void(GameManagers&)> tune = {}) {
+          std::function<void(cb::PrefsStore&)> save = {}, std::function<void(GameManagers&)> tune = {},
+          std::function<void(LevelScene&)> prepare = {}) {
     LevelSceneOptions options;
     options.saveFolder = folder;
     options.save = std::move(save);
@@ -54,6 +57,7 @@ struct GameRun {
       scene.hub->playerDamage = 10;
       scene.hub->playerCurrentHealth = 100;
       if (tune) tune(*scene.hub);
+      if (prepare) prepare(scene);
     };
     s = std::make_unique<LevelScene>(std::vector<std::vector<std::string>>{{"section", "section"}}, options);
   }
@@ -314,6 +318,54 @@ TEST(SaveData, ASaveMissingAGlobalKeyIsSetAsideAndTheGameStartsFresh) {
     std::filesystem::copy_file(*store.SetAsideFile(), look.path() / "prefs.sqlite");
     const cb::PrefsStore aside = cb::PrefsStore::Open(look.path());
     EXPECT_EQ(aside.GetInt("Coins"), 77) << r.what;
+  }
+}
+
+// Three mount points on the player and the bare gun template of tests/fixtures/game/flow.
+void MountPoints(LevelScene& s) {
+  PlayerController& player = *s.hub->player;
+  for (int i = 0; i < 3; ++i) {
+    cb::SceneObject& mount = s.scene->CreateObject("Mount" + std::to_string(i));
+    mount.SetParent(&player.sceneObject());
+    player.shoulderGunSpawnPoints.push_back(&mount.AddComponent<ShoulderGunSpawnPoint>());
+  }
+  s.hub->shoulderGunTemplate = s.Template("game/flow/shoulder_gun.json");
+}
+
+TEST(SaveData, GunsOnMountsZeroAndTwoAreSavedAndMountedBackWithTheirDelays) {
+  cb::testing::TempFolder folder;
+  {
+    GameRun first(folder.path(), kSaveTime, {}, {}, MountPoints);
+    first.Play(0);
+    GameManagers& hub = first.hub();
+    for (int i = 0; i < 3; ++i) hub.SpawnPlayerShoulderGun();
+    const auto& mounts = hub.player->shoulderGunSpawnPoints;
+    mounts[0]->childShoulderGun->currentShootDelay = 0.375f;
+    mounts[2]->childShoulderGun->currentShootDelay = 0.25f;
+    first.s->scene->Destroy(&mounts[1]->childShoulderGun->sceneObject());
+    first.Quit();
+    const cb::PrefsStore& store = *first.s->store;
+    EXPECT_TRUE(store.HasKey("ShoulderGun0") && store.HasKey("ShoulderGun2"));
+    EXPECT_FALSE(store.HasKey("ShoulderGun1") || store.HasKey("ShoulderGunCurrentShootDelay1"));
+    EXPECT_EQ(store.KindOf("ShoulderGun0"), cb::PrefsKind::Int);
+    EXPECT_EQ(store.GetFloat("ShoulderGunCurrentShootDelay0"), 0.375f);
+    EXPECT_EQ(store.GetFloat("ShoulderGunCurrentShootDelay2"), 0.25f);
+  }
+
+  GameRun second(folder.path(), kSaveTime + 1s, {}, [](GameManagers& hub) { hub.playerShootDelay = 0.5f; },
+                 MountPoints);
+  second.s->Frames(1);  // the restored guns start
+  const auto& mounts = second.hub().player->shoulderGunSpawnPoints;
+  EXPECT_FALSE(mounts[1]->childShoulderGun);
+  const float delays[] = {0.375f, 0, 0.25f};
+  for (int i : {0, 2}) {
+    ShoulderGun* gun = mounts[static_cast<size_t>(i)]->childShoulderGun.get();
+    ASSERT_NE(gun, nullptr) << "mount " << i;
+    EXPECT_EQ(gun->currentShootDelay, delays[i]) << "mount " << i << ": kept through the gun's start";
+    EXPECT_TRUE(gun->currentShootDelaySetTrigger);
+    EXPECT_EQ(gun->playerCharacter.get(), second.player);
+    EXPECT_EQ(gun->sceneObject().parent(), &mounts[static_cast<size_t>(i)]->sceneObject());
+    EXPECT_EQ(gun->transform().localPosition(), cb::Vec3(0, 0.5f, 0.25f)) << "the template's own placement";
   }
 }
 
