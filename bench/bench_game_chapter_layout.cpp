@@ -47,9 +47,10 @@ struct Game : bench::ShippedGame {
     }
     levels->chapters = {chapter};
     levels->currentChapter = 0;
-    // The shipped box holds a chapter of three; this one needs n sections of 48 units.
+    // The shipped box holds a chapter of three; this one needs n sections of 48 units, laid
+    // down -z from the origin, with room for the first base and the last exit.
     NavBuilder& builder = *hub->navBuilder;
-    builder.BoundsCenter = {0, 0, 24.0f * n - 10};
+    builder.BoundsCenter = {0, 0, -24.0f * n};
     builder.BoundsSize = {60, 40, 48.0f * n + 40};
   }
 };

@@ -113,6 +113,11 @@ struct TypeInfo {
   std::string name;
   const TypeInfo* base = nullptr;
   bool isComponent = false;
+  // Whether the class (or a base below Component) overrides the per-step callbacks: the
+  // scene's passes visit only such components.
+  bool hasFixedUpdate = false;
+  bool hasUpdate = false;
+  bool hasLateUpdate = false;
   // Makes a component with its declared defaults; empty for abstract types and records.
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;          // base fields first, then declared order
@@ -313,6 +318,11 @@ const TypeInfo& TypeOf() {
       i.isComponent = true;
       if constexpr (!std::is_same_v<T, Component>) {
         detail::InheritBase(i, TypeOf<typename T::Base>());
+        // &T::Update names Component's own member only when nothing on the way down to T
+        // declares one.
+        i.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        i.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        i.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
       }
       if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         i.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };

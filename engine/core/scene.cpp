@@ -22,6 +22,10 @@ Scene::~Scene() {
   // (a physics body, a sound voice) from their destructors. No callbacks run at teardown.
   roots_.clear();
   components_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  typeIndex_.clear();
   pendingStart_.clear();
   // Children go before their parents, whatever order they were made in (a child made first
   // and parented later would otherwise outlive its parent), since a component's destructor
@@ -81,11 +85,17 @@ Component& Scene::AttachComponent(SceneObject& owner, std::unique_ptr<Component>
   Register(c);
   owner.components_.push_back(std::move(component));
   components_.push_back(&c);
+  for (TypeIndex& index : typeIndex_)
+    if (c.type().IsA(*index.type)) index.components.push_back(&c);
   if (dormant_) {
     c.inConstruction_ = true;  // a template's component never wakes up
     return c;
   }
   pendingStart_.push_back(&c);
+  const TypeInfo& type = c.type();
+  if (type.hasFixedUpdate) fixedUpdaters_.push_back(&c);
+  if (type.hasUpdate) updaters_.push_back(&c);
+  if (type.hasLateUpdate) lateUpdaters_.push_back(&c);
   if (!construction_.empty()) {
     c.inConstruction_ = true;
     construction_.back().components.push_back(&c);
@@ -191,6 +201,9 @@ void Scene::FreeDestroyed() {
   anyDestroyed_ = false;
   // Drop from the pass lists while the memory is still there to be read.
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+  auto gone = [](Component* c) { return c->destroyed_; };
+  for (auto* pass : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase_if(*pass, gone);
+  for (TypeIndex& index : typeIndex_) std::erase_if(index.components, gone);
   std::erase_if(components_, [this](Component* c) {
     if (!c->destroyed_) return false;
     Release(c->id_);
@@ -342,6 +355,15 @@ size_t Scene::objectCount() const {
   return n;
 }
 
+const std::vector<Component*>& Scene::IndexOf(const TypeInfo& type) const {
+  for (const TypeIndex& index : typeIndex_)
+    if (index.type == &type) return index.components;
+  TypeIndex& index = typeIndex_.emplace_back(TypeIndex{&type, {}});
+  for (Component* c : components_)
+    if (!c->destroyed_ && c->type().IsA(type)) index.components.push_back(c);
+  return index.components;
+}
+
 // Services ------------------------------------------------------------------------------
 
 SceneService* Scene::FindServiceByType(std::type_index t) const {
@@ -357,11 +379,11 @@ void Scene::AddService(std::type_index t, std::unique_ptr<SceneService> s) {
 // The frame ---------------------------------------------------------------------------
 
 template <class F>
-void Scene::ForEachRunning(F&& visit) {
+void Scene::ForEachRunning(const std::vector<Component*>& pass, F&& visit) {
   // A component added during the pass (a spawn in Update) waits for the next one.
-  const size_t n = components_.size();
+  const size_t n = pass.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = pass[i];
     if (c->started_ && c->isActiveAndEnabled()) visit(*c);
   }
 }
@@ -393,7 +415,7 @@ void Scene::RunStarts() {
 
 void Scene::RunFixedStep() {
   time_.inFixedStep_ = true;
-  ForEachRunning([](Component& c) { c.FixedUpdate(); });
+  ForEachRunning(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
   ForEachService(&SceneService::FixedStep, time_.fixedDeltaTime_);
   time_.inFixedStep_ = false;
 }
@@ -425,10 +447,10 @@ void Scene::RunFrame(float unscaledDeltaTime) {
   if (time_.fixedAccumulator_ < 0) time_.fixedAccumulator_ = 0;
   if (steps > 0) RunStarts();
 
-  ForEachRunning([](Component& c) { c.Update(); });
+  ForEachRunning(updaters_, [](Component& c) { c.Update(); });
   routines_.ResumeDue();
   ForEachService(&SceneService::AfterUpdate);
-  ForEachRunning([](Component& c) { c.LateUpdate(); });
+  ForEachRunning(lateUpdaters_, [](Component& c) { c.LateUpdate(); });
   ForEachService(&SceneService::AfterLateUpdate);
   ForEachService(&SceneService::FrameEnd);
   FreeDestroyed();

@@ -113,9 +113,14 @@ class Scene {
   void Deactivate(Component& c);
   // Deactivate, then OnDestroy once if the component was created.
   void Teardown(Component& c);
-  // Visits the started, active and enabled components in creation order.
+  // Visits the started, active and enabled components of one pass list in creation order.
   template <class F>
-  void ForEachRunning(F&& visit);
+  void ForEachRunning(const std::vector<Component*>& pass, F&& visit);
+  // The components that are a `type`, in creation order; made from a scan at the first
+  // lookup of that type and kept from then on.
+  const std::vector<Component*>& IndexOf(const TypeInfo& type) const;
+  template <class T>
+  const std::vector<Component*>& Candidates() const;
   // Calls one service hook on every service in creation order.
   template <class... Args>
   void ForEachService(void (SceneService::*call)(Args...), std::type_identity_t<Args>... args);
@@ -141,6 +146,16 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> owned_;  // every object, in creation order
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order: the order of every pass
+  // The components whose class has the pass's callback, in creation order: a frame visits
+  // these, not every component of the scene.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  struct TypeIndex {
+    const TypeInfo* type;
+    std::vector<Component*> components;
+  };
+  mutable std::vector<TypeIndex> typeIndex_;  // the types looked up so far
   std::vector<Component*> pendingStart_;
   std::vector<Batch> construction_;  // open batches, innermost last
   bool anyDestroyed_ = false;
@@ -150,8 +165,17 @@ class Scene {
 };
 
 template <class T>
+const std::vector<Component*>& Scene::Candidates() const {
+  // A reflected class has its own list, so a lookup costs what it finds, not the scene's size.
+  if constexpr (OwnCbComponent<std::remove_cv_t<T>> && !std::is_same_v<std::remove_cv_t<T>, Component>)
+    return IndexOf(TypeOf<std::remove_cv_t<T>>());
+  else
+    return components_;
+}
+
+template <class T>
 T* Scene::FindComponent(bool includeInactive) const {
-  for (Component* c : components_)
+  for (Component* c : Candidates<T>())
     if (!c->destroyed() && (includeInactive || c->sceneObject().activeInHierarchy()))
       if (T* t = ComponentAs<T>(c)) return t;
   return nullptr;
@@ -160,7 +184,7 @@ T* Scene::FindComponent(bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::FindComponents(bool includeInactive) const {
   std::vector<T*> out;
-  for (Component* c : components_)
+  for (Component* c : Candidates<T>())
     if (!c->destroyed() && (includeInactive || c->sceneObject().activeInHierarchy()))
       if (T* t = ComponentAs<T>(c)) out.push_back(t);
   return out;

@@ -112,5 +112,29 @@ TEST_F(ComponentLookup, EveryQueryFindsWhatADynamicCastFinds) {
   ExpectSameAsDynamicCast<const Walker>("const Walker");
 }
 
+// Scene lookups keep a list per looked-up type: it must follow components added after the
+// first lookup, destroyed ones (at once, and after their memory goes) and activation.
+TEST_F(ComponentLookup, SceneLookupsFollowTheSceneAfterTheFirstLookup) {
+  ASSERT_EQ(scene.FindComponents<Runner>().size(), 3u);
+  SceneObject& late = scene.CreateObject("Late");
+  Sprinter& added = late.AddComponent<Sprinter>();
+  std::vector<Runner*> expected = CastScan<Runner>(live);
+  expected.push_back(&added);
+  EXPECT_EQ(scene.FindComponents<Runner>(), expected);
+
+  Runner* first = expected.front();
+  scene.Destroy(first);
+  expected.erase(expected.begin());
+  EXPECT_EQ(scene.FindComponents<Runner>(), expected) << "destroyed: absent at once";
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(scene.FindComponents<Runner>(), expected) << "and after its memory went";
+  EXPECT_EQ(scene.FindComponent<Runner>(), expected.front());
+
+  late.SetActive(false);
+  expected.pop_back();
+  EXPECT_EQ(scene.FindComponents<Runner>(), expected);
+  EXPECT_EQ(scene.FindComponents<Runner>(true).back(), &added);
+}
+
 }  // namespace
 }  // namespace cb::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/scene.h"
 #include "recorder.h"
 
@@ -75,6 +77,59 @@ TEST(Lifecycle, PhysicsStepsFollowScaledTime) {
   scene.RunFrame(1.0f);  // a one-second hitch runs at most four steps
   EXPECT_EQ(fixedCount(), 4);
   EXPECT_FLOAT_EQ(scene.time().deltaTime(), 1.0f);
+}
+
+// Shared stepping code without a CB_COMPONENT of its own: the classes below it still step.
+class Stepping : public Component {
+ public:
+  Log* log = nullptr;
+  std::string label;
+  void Update() override { log->Add(label + ":update"); }
+};
+class Walking : public Stepping {
+  CB_COMPONENT(Walking, Component)
+};
+void Walking::Describe(TypeBuilder<Walking>&) {}
+
+class LateOnly : public Component {
+  CB_COMPONENT(LateOnly, Component)
+ public:
+  Log* log = nullptr;
+  void LateUpdate() override { log->Add("late-only:late"); }
+};
+void LateOnly::Describe(TypeBuilder<LateOnly>&) {}
+
+// The passes visit only the components whose class has the callback, keeping creation order
+// among them, and keep up with enabling, deactivation and destruction.
+TEST(Lifecycle, EachPassReachesItsCallbacksInCreationOrderThroughHelperBases) {
+  Scene scene;
+  Log log;
+  SceneObject& o = scene.CreateObject("o");
+  Walking& walker = o.AddComponent<Walking>();
+  walker.log = &log;
+  walker.label = "walker";
+  o.AddComponent<LateOnly>().log = &log;
+  Recorder& r = AddRecorder(scene.CreateObject("r"), log, "r");
+  Walking& second = scene.CreateObject("second").AddComponent<Walking>();
+  second.log = &log;
+  second.label = "second";
+  scene.time().SetFixedDeltaTime(0.02f);
+  scene.RunFrame(0.02f);
+  log.Clear();
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(log.lines, (Lines{"r:fixed", "walker:update", "r:update", "second:update", "late-only:late", "r:late"}));
+
+  log.Clear();
+  walker.SetEnabled(false);
+  r.sceneObject().SetActive(false);
+  scene.Destroy(&second);
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(log.lines, (Lines{"r:disable", "late-only:late"}));
+  log.Clear();
+  walker.SetEnabled(true);
+  r.sceneObject().SetActive(true);
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(log.lines, (Lines{"r:enable", "r:fixed", "walker:update", "r:update", "late-only:late", "r:late"}));
 }
 
 // A component that adds another during its Update.
