@@ -19,7 +19,6 @@
 
 #include "bench/shipped_game.h"
 #include "engine/nav/nav_agent.h"
-#include "engine/nav/nav_settings.h"
 #include "game/ai/ai_controller.h"
 #include "game/combat/character.h"
 #include "game/levels/level_controller.h"
@@ -61,8 +60,6 @@ struct FightingField {
     const float farZ = kFrontZ - fieldLength;
     builder.BoundsCenter = {0, 0, (10.0f + farZ) / 2};
     builder.BoundsSize = {60, 40, 10.0f - farZ + 20.0f};
-    // The shipped scene has no NavSettings, and its default crowd holds 256 agents.
-    game.scene->CreateObject("NavSettings").AddComponent<cb::NavSettings>().maxAgentsPerMesh = n + 64;
 
     hub.StartLevel(true, false);
     game.scene->RunFrame(kFrame);  // the section loads its own fighters

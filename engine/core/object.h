@@ -30,11 +30,14 @@ class Object {
   // True from the moment Destroy() is called; the memory stays until the end of the frame,
   // so a raw pointer held inside one callback never dangles.
   bool destroyed() const { return destroyed_; }
+  // Creation order within the scene: a larger number was made later.
+  uint64_t serial() const { return serial_; }
 
  private:
   friend class Scene;
   Scene* scene_ = nullptr;
   SlotId id_;
+  uint64_t serial_ = 0;
   bool destroyed_ = false;
 };
 

@@ -9,6 +9,37 @@
 #include "engine/core/template_asset.h"
 
 namespace cb {
+namespace {
+
+Object* Address(Object* p) { return p; }
+template <class T>
+Object* Address(const std::unique_ptr<T>& p) { return p.get(); }
+
+// Takes `gone` (sorted by serial) out of `list` (in serial order, holding some of them),
+// keeping the order of the rest; what it takes goes to `taken` when given. It reads only the
+// entries its binary searches land on, never every live one, so freeing a few objects costs
+// little in a scene of many.
+template <class P, class G>
+void TakeOutInSerialOrder(std::vector<P>& list, const std::vector<G*>& gone, std::vector<P>* taken = nullptr) {
+  size_t in = 0, out = 0;
+  auto keepUpTo = [&](size_t end) {
+    for (; in < end; ++in, ++out)
+      if (out != in) list[out] = std::move(list[in]);
+  };
+  for (const G* g : gone) {
+    auto at = std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(in), list.end(), g->serial(),
+                               [](const P& p, uint64_t serial) { return Address(p)->serial() < serial; });
+    if (at == list.end()) break;
+    if (Address(*at) != g) continue;  // not in this list
+    keepUpTo(static_cast<size_t>(at - list.begin()));
+    if (taken) taken->push_back(std::move(list[in]));
+    ++in;
+  }
+  keepUpTo(list.size());
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(out), list.end());
+}
+
+}  // namespace
 
 Object* ResolveObject(const Scene* scene, SlotId id) { return scene->Resolve(id); }
 
@@ -27,6 +58,8 @@ Scene::~Scene() {
   lateUpdaters_.clear();
   typeIndex_.clear();
   pendingStart_.clear();
+  destroyedComponents_.clear();
+  destroyedObjects_.clear();
   // Children go before their parents, whatever order they were made in (a child made first
   // and parented later would otherwise outlive its parent), since a component's destructor
   // may still read its world pose through the parent chain.
@@ -57,6 +90,7 @@ Object* Scene::Resolve(SlotId id) const {
 
 SlotId Scene::Register(Object& o) {
   o.scene_ = this;
+  o.serial_ = ++lastSerial_;
   o.id_ = slots_.Insert(&o);
   return o.id_;
 }
@@ -170,13 +204,13 @@ void Scene::OnEnabledChanged(Component& c) {
 
 void Scene::Destroy(Object* object) {
   if (!object || object->destroyed_ || tearingDown_ || object->scene_ != this) return;
-  anyDestroyed_ = true;
   if (auto* o = dynamic_cast<SceneObject*>(object)) {
     DestroyTree(*o);
     return;
   }
   auto& c = static_cast<Component&>(*object);
   c.destroyed_ = true;
+  destroyedComponents_.push_back(&c);
   Teardown(c);
 }
 
@@ -188,7 +222,12 @@ void Scene::DestroyTree(SceneObject& root) {
   std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
     o.destroyed_ = true;
     tree.push_back(&o);
-    for (auto& c : o.components_) c->destroyed_ = true;
+    destroyedObjects_.push_back(&o);
+    for (auto& c : o.components_) {
+      if (c->destroyed_) continue;  // destroyed on its own earlier this frame
+      c->destroyed_ = true;
+      destroyedComponents_.push_back(c.get());
+    }
     for (SceneObject* ch : o.children_) mark(*ch);
   };
   mark(root);
@@ -197,28 +236,31 @@ void Scene::DestroyTree(SceneObject& root) {
 }
 
 void Scene::FreeDestroyed() {
-  if (!anyDestroyed_) return;
-  anyDestroyed_ = false;
+  if (destroyedComponents_.empty() && destroyedObjects_.empty()) return;
+  std::vector<Component*> components = std::move(destroyedComponents_);
+  std::vector<SceneObject*> objects = std::move(destroyedObjects_);
+  destroyedComponents_.clear();
+  destroyedObjects_.clear();
+  // Creation order: the lists are kept in it, and slots are given back in it.
+  auto bySerial = [](const Object* a, const Object* b) { return a->serial() < b->serial(); };
+  std::sort(components.begin(), components.end(), bySerial);
+  std::sort(objects.begin(), objects.end(), bySerial);
+
   // Drop from the pass lists while the memory is still there to be read.
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
-  auto gone = [](Component* c) { return c->destroyed_; };
-  for (auto* pass : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase_if(*pass, gone);
-  for (TypeIndex& index : typeIndex_) std::erase_if(index.components, gone);
-  std::erase_if(components_, [this](Component* c) {
-    if (!c->destroyed_) return false;
-    Release(c->id_);
-    return true;
-  });
+  for (auto* pass : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) TakeOutInSerialOrder(*pass, components);
+  for (TypeIndex& index : typeIndex_) TakeOutInSerialOrder(index.components, components);
+  TakeOutInSerialOrder(components_, components);
+  for (Component* c : components) Release(c->id_);
   // Components destroyed on their own leave their live owners now.
-  for (auto& o : owned_) {
-    if (o->destroyed_) continue;
-    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  for (Component* c : components) {
+    SceneObject& owner = *c->owner_;
+    if (!owner.destroyed_)
+      std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
-  std::erase_if(owned_, [this](const std::unique_ptr<SceneObject>& o) {
-    if (!o->destroyed_) return false;
-    Release(o->id_);
-    return true;
-  });
+  std::vector<std::unique_ptr<SceneObject>> freed;
+  TakeOutInSerialOrder(owned_, objects, &freed);
+  for (SceneObject* o : objects) Release(o->id_);
 }
 
 // Cloning ----------------------------------------------------------------------------------

@@ -158,7 +158,10 @@ class Scene {
   mutable std::vector<TypeIndex> typeIndex_;  // the types looked up so far
   std::vector<Component*> pendingStart_;
   std::vector<Batch> construction_;  // open batches, innermost last
-  bool anyDestroyed_ = false;
+  // Destroyed since the last end of frame, whose memory goes then.
+  std::vector<Component*> destroyedComponents_;
+  std::vector<SceneObject*> destroyedObjects_;
+  uint64_t lastSerial_ = 0;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
   RoutineScheduler routines_;
   bool tearingDown_ = false;

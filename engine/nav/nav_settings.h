@@ -11,6 +11,7 @@
 namespace cb {
 
 constexpr int32_t kDefaultNavBuildThreads = 4;
+constexpr int32_t kInitialCrowdSize = 256;
 
 class NavSettings : public Component {
   CB_COMPONENT(NavSettings, Component)
@@ -19,8 +20,9 @@ class NavSettings : public Component {
   // be listed: it then has the defaults, which fit the game's fighters.
   std::vector<NavBuildSettings> agentTypes;
   // Agents moved at once on one navigation mesh instance; more are left off the mesh with
-  // a message that names this field.
-  int32_t maxAgentsPerMesh = 256;
+  // a message that names this field. 0 (the default): the crowd starts with room for
+  // kInitialCrowdSize and doubles whenever an agent finds it full, so a scene of any size fits.
+  int32_t maxAgentsPerMesh = 0;
   // Threads that build tiles during one build (the main thread waits for them). The result is
   // the same for any count; four cut a section's load to about a third on a phone-sized CPU.
   int32_t buildThreads = kDefaultNavBuildThreads;

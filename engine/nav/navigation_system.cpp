@@ -92,6 +92,7 @@ struct NavigationSystem::Impl {
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     std::vector<int32_t> filterMasks;  // crowd filter slot i includes these areas
+    float crowdAgentRadius = 0;        // the largest agent radius the crowd was made for
     bool reportedFull = false;
 
     ~Instance() {
@@ -130,9 +131,44 @@ struct NavigationSystem::Impl {
     const NavSettings* s = settings();
     return std::max(1, s ? s->buildThreads : kDefaultNavBuildThreads);
   }
-  int maxAgents() const {
+  // The fixed crowd size the scene asks for, or 0 when the crowd grows with the agents.
+  int fixedCrowdSize() const {
     const NavSettings* s = settings();
-    return s ? std::max(1, s->maxAgentsPerMesh) : 256;
+    return s && s->maxAgentsPerMesh > 0 ? s->maxAgentsPerMesh : 0;
+  }
+  int initialCrowdSize() const {
+    const int fixed = fixedCrowdSize();
+    return fixed > 0 ? fixed : kInitialCrowdSize;
+  }
+
+  // A crowd of twice the room with the instance's agents moved across, in their crowd order
+  // (the order the crowd moves them), each keeping its place and its destination. Only their
+  // avoidance state starts afresh. False when the scene fixes the crowd's size.
+  bool GrowCrowd(Instance& inst) {
+    if (fixedCrowdSize() > 0) return false;
+    dtCrowd* bigger = dtAllocCrowd();
+    if (!bigger || !bigger->init(inst.crowd->getAgentCount() * 2, inst.crowdAgentRadius, inst.nav)) {
+      dtFreeCrowd(bigger);
+      return false;
+    }
+    for (size_t slot = 0; slot < inst.filterMasks.size(); ++slot) {
+      dtQueryFilter* f = bigger->getEditableFilter(static_cast<int>(slot));
+      f->setIncludeFlags(IncludeFlags(inst.filterMasks[slot]));
+      f->setExcludeFlags(0);
+    }
+    std::vector<NavAgent*> members;
+    for (const Ref<NavAgent>& r : agents)
+      if (NavAgent* a = r.get(); a && a->instance_ == inst.id && a->crowdIndex_ >= 0) members.push_back(a);
+    std::sort(members.begin(), members.end(), [](NavAgent* x, NavAgent* y) { return x->crowdIndex_ < y->crowdIndex_; });
+    for (NavAgent* a : members) {
+      const dtCrowdAgent* old = inst.crowd->getAgent(a->crowdIndex_);
+      a->crowdIndex_ = bigger->addAgent(old->npos, &old->params);
+    }
+    dtFreeCrowd(inst.crowd);
+    inst.crowd = bigger;
+    for (NavAgent* a : members)
+      if (a->hasDestination_ && !RequestTarget(*a)) ClearPath(*a);
+    return true;
   }
 
   Instance* Find(uint32_t id) const {
@@ -272,7 +308,9 @@ struct NavigationSystem::Impl {
   // Puts an agent into a crowd at a placement; false when the crowd is full.
   bool Join(NavAgent& a, const Placement& at) {
     const dtCrowdAgentParams params = Params(*at.inst, a);
-    const int idx = at.inst->crowd->addAgent(at.point, &params);
+    int idx = at.inst->crowd->addAgent(at.point, &params);
+    if (idx < 0 && at.inst->crowd->getAgentCount() > 0 && GrowCrowd(*at.inst))
+      idx = at.inst->crowd->addAgent(at.point, &params);
     if (idx < 0) {
       if (!at.inst->reportedFull)
         Report("navigation: agent on '" + a.sceneObject().name() +
@@ -490,10 +528,11 @@ NavMeshInstance NavigationSystem::AddNavMeshData(std::shared_ptr<NavMeshData> da
       return {};
     }
   }
+  inst->crowdAgentRadius = std::max(0.1f, data->settings.agentRadius * 2.0f);
   inst->query = dtAllocNavMeshQuery();
   inst->crowd = dtAllocCrowd();
   if (!inst->query || dtStatusFailed(inst->query->init(inst->nav, kQueryNodes)) || !inst->crowd ||
-      !inst->crowd->init(impl_->maxAgents(), std::max(0.1f, data->settings.agentRadius * 2.0f), inst->nav)) {
+      !inst->crowd->init(impl_->initialCrowdSize(), inst->crowdAgentRadius, inst->nav)) {
     Report("navigation: out of memory setting up a mesh instance");
     return {};
   }

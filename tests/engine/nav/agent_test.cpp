@@ -217,6 +217,31 @@ TEST(NavAgentCapacity, AgentsBeyondTheCrowdSizeWaitOffTheMeshForARoom) {
   EXPECT_TRUE(agents[2]->isOnNavMesh());
 }
 
+// Without a size in the scene the crowd grows: every agent of a scene larger than the first
+// crowd gets onto the mesh, and those already walking keep their places and destinations.
+TEST(NavAgentCapacity, WithoutASizeTheCrowdGrowsAndKeepsItsWalkers) {
+  Scene scene;
+  AddGround(scene, {0, 0, 0}, 60, 60);
+  scene.Service<NavigationSystem>().AddNavMeshData(Build(scene, BoxAround({0, 0, 0}, {70, 10, 70})));
+  const int count = kInitialCrowdSize + 44;
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < count; ++i) {
+    SceneObject& o = scene.CreateObject("Fighter");
+    o.transform().SetPosition({static_cast<float>(i % 20) * 2.5f - 24, 0, static_cast<float>(i / 20) * 2.5f - 24});
+    agents.push_back(&o.AddComponent<NavAgent>());
+    if (i == 0) ASSERT_TRUE(agents[0]->SetDestination({24, 0, 24}));
+    if (i == 0) RunFrames(scene, 30);
+  }
+  const Vec3 walkedTo = agents[0]->transform().position();
+  for (NavAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh());
+  EXPECT_TRUE(agents[0]->hasPath());
+  EXPECT_NEAR(agents[0]->destination().x, 24, 0.05f);
+  EXPECT_EQ(agents[0]->transform().position(), walkedTo) << "the move across keeps the place";
+  const float left = Distance(walkedTo, agents[0]->destination());
+  RunFrames(scene, 30);
+  EXPECT_LT(Distance(agents[0]->transform().position(), agents[0]->destination()), left - 0.3f) << "and it walks on";
+}
+
 }  // namespace
 }  // namespace cb::test
 
