@@ -2,7 +2,10 @@
 
 # Warnings apply to our code only; third-party headers come in as SYSTEM includes.
 function(cagebreak_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wno-missing-field-initializers)
+  if(CAGEBREAK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(CAGEBREAK_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=${CAGEBREAK_SANITIZE} -fno-omit-frame-pointer
                                              -fno-sanitize-recover=all)

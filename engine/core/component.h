@@ -29,7 +29,8 @@ class Component : public Object {
  public:
   static constexpr std::string_view kTypeName = "Component";
   static void Describe(TypeBuilder<Component>&) {}
-  virtual const TypeInfo& type() const { return TypeOf<Component>(); }
+  // The component's own reflected class (each CB_COMPONENT overrides ReflectedType).
+  const TypeInfo& type() const { return ReflectedType(); }
 
   SceneObject& sceneObject() const { return *owner_; }
   Transform& transform() const { return owner_->transform(); }
@@ -72,6 +73,9 @@ class Component : public Object {
   friend class Scene;
   friend class SceneObject;
   friend class RoutineScheduler;
+  friend constexpr Component* CbNearestReflected(Component*, detail::ReflectTag<Component>) { return nullptr; }
+  virtual const TypeInfo& ReflectedType() const { return TypeOf<Component>(); }
+
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
@@ -88,8 +92,7 @@ class Component : public Object {
 // its TypeInfo, so its type() is its own class's, and each CB_COMPONENT names its nearest
 // reflected base, so the chain holds every reflected class the object derives from.
 template <class T>
-concept OwnCbComponent = std::is_base_of_v<Component, T> &&
-                         std::is_same_v<decltype(&T::Describe), void (*)(TypeBuilder<T>&)>;
+concept OwnCbComponent = std::is_base_of_v<Component, T> && detail::ReflectionAccess::DescribesItself<T>();
 
 template <class T>
 T* ComponentAs(Component* c) {

@@ -32,9 +32,9 @@ const std::string* EnumInfo::NameOf(int64_t v) const {
   return nullptr;
 }
 
-const int64_t* EnumInfo::ValueOf(std::string_view name) const {
+const int64_t* EnumInfo::ValueOf(std::string_view valueName) const {
   for (auto& [n, x] : values)
-    if (n == name) return &x;
+    if (n == valueName) return &x;
   return nullptr;
 }
 

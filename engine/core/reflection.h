@@ -307,17 +307,63 @@ class TypeBuilder {
 
 namespace detail {
 void InheritBase(TypeInfo& info, const TypeInfo& base);
+
+// CB_COMPONENT declares a component's name, base and description in whatever access the class
+// has at that point; reflection reaches them through this one friend.
+struct ReflectionAccess {
+  template <class T>
+  struct BaseOf {
+    using type = typename T::Base;
+  };
+  template <class T>
+  static constexpr std::string_view Name() { return T::kTypeName; }
+  template <class T>
+  static void Describe(TypeBuilder<T>& builder) { T::Describe(builder); }
+  // T has a CB_COMPONENT of its own, not only an inherited one.
+  template <class T>
+  static constexpr bool DescribesItself() {
+    if constexpr (requires { &T::Describe; })
+      return std::is_same_v<decltype(&T::Describe), void (*)(TypeBuilder<T>&)>;
+    else
+      return false;
+  }
+};
+
+// The nearest reflected base of a component, found by overload resolution: every class with a
+// CB_COMPONENT (and Component itself) declares a hidden friend
+//   T* CbNearestReflected(T*, ReflectTag<T>);
+// A T* converts best to its nearest base's pointer, and AnyReflectTagBut<T> converts to the
+// tag of every class but T, which leaves T's own overload out.
+template <class T>
+struct ReflectTag {};
+template <class T>
+struct AnyReflectTagBut {
+  template <class U>
+    requires(!std::is_same_v<U, T>)
+  operator ReflectTag<U>() const;
+};
+template <class T>
+using NearestReflectedBase = std::remove_pointer_t<decltype(CbNearestReflected(
+    static_cast<T*>(nullptr), AnyReflectTagBut<T>{}))>;
+template <class T, class Base>
+constexpr bool IsNearestReflectedBase() {
+  if constexpr (requires { typename NearestReflectedBase<T>; })
+    return std::is_same_v<NearestReflectedBase<T>, Base>;
+  else
+    return false;
 }
+}  // namespace detail
 
 template <class T>
 const TypeInfo& TypeOf() {
   static const TypeInfo info = [] {
+    using Access = detail::ReflectionAccess;
     TypeInfo i;
-    i.name = std::string(T::kTypeName);
+    i.name = std::string(Access::Name<T>());
     if constexpr (std::is_base_of_v<Component, T>) {
       i.isComponent = true;
       if constexpr (!std::is_same_v<T, Component>) {
-        detail::InheritBase(i, TypeOf<typename T::Base>());
+        detail::InheritBase(i, TypeOf<typename Access::BaseOf<T>::type>());
         // &T::Update names Component's own member only when nothing on the way down to T
         // declares one.
         i.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
@@ -329,21 +375,33 @@ const TypeInfo& TypeOf() {
       }
     }
     TypeBuilder<T> builder(i);
-    T::Describe(builder);
+    Access::Describe<T>(builder);
     return i;
   }();
   return info;
 }
 
-// Puts inside a component class: its name, its base and its description.
-#define CB_COMPONENT(Type, BaseType)                                              \
- public:                                                                          \
-  using Base = BaseType;                                                          \
-  static constexpr std::string_view kTypeName = #Type;                            \
-  const ::cb::TypeInfo& type() const override { return ::cb::TypeOf<Type>(); }    \
-  static void Describe(::cb::TypeBuilder<Type>& t);                               \
-                                                                                  \
- private:
+// Puts inside a component class: its name, its base and its description. `BaseType` is the
+// nearest base class with a CB_COMPONENT of its own (or cb::Component): type queries and field
+// accessors walk that chain, so any other base is refused at compile time. The macro leaves
+// the access of what follows as it was; type() stays public through Component.
+#define CB_COMPONENT(Type, BaseType)                                                          \
+  friend struct ::cb::detail::ReflectionAccess;                                               \
+  [[maybe_unused]] friend constexpr Type* CbNearestReflected(Type*, ::cb::detail::ReflectTag<Type>) {   \
+    return nullptr;                                                                           \
+  }                                                                                           \
+  using Base = BaseType;                                                                      \
+  static constexpr std::string_view kTypeName = #Type;                                        \
+  static void Describe(::cb::TypeBuilder<Type>& t);                                           \
+  const ::cb::TypeInfo& ReflectedType() const override {                                      \
+    static_assert(std::is_base_of_v<BaseType, Type>,                                          \
+                  "CB_COMPONENT(" #Type ", " #BaseType "): " #BaseType                        \
+                  " is not a base class of " #Type);                                          \
+    static_assert(::cb::detail::IsNearestReflectedBase<Type, BaseType>(),                     \
+                  "CB_COMPONENT(" #Type ", " #BaseType "): name the nearest base class of "   \
+                  #Type " that has a CB_COMPONENT of its own");                               \
+    return ::cb::TypeOf<Type>();                                                              \
+  }
 
 // Puts inside a plain record (a struct held by value in a component's field).
 #define CB_RECORD(Type)                                  \

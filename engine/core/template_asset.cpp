@@ -9,4 +9,6 @@ TemplateAsset::TemplateAsset(std::unique_ptr<Scene> content, Ref<SceneObject> ro
 
 TemplateAsset::~TemplateAsset() = default;
 
+SceneObject& TemplateAsset::root() const { return *root_; }
+
 }  // namespace cb

@@ -19,7 +19,7 @@ class TemplateAsset : public Asset {
   ~TemplateAsset() override;
 
   Scene& content() const { return *content_; }
-  SceneObject& root() const { return *root_; }
+  SceneObject& root() const;
 
  private:
   std::unique_ptr<Scene> content_;

@@ -389,8 +389,8 @@ float GameManagers::Distance(const cb::SceneObject* a, const cb::SceneObject* b)
 }
 
 cb::Ref<cb::SceneObject> GameManagers::GetClosestEnemy(
-    const std::vector<cb::Ref<cb::SceneObject>>& enemies) const {
-  return GetClosestEnemy(enemies, nullptr);
+    const std::vector<cb::Ref<cb::SceneObject>>& targets) const {
+  return GetClosestEnemy(targets, nullptr);
 }
 
 cb::Ref<cb::SceneObject> GameManagers::GetClosestEnemy(

@@ -376,7 +376,7 @@ class GameManagers : public cb::Component {
   // The entry closest to this hub's own position (not the caller's: where the hub stands is
   // scene setup). Destroyed entries, and `currenTarget` in the second form, are skipped; on
   // equal distances the earlier entry wins. None for an empty list.
-  cb::Ref<cb::SceneObject> GetClosestEnemy(const std::vector<cb::Ref<cb::SceneObject>>& enemies) const;
+  cb::Ref<cb::SceneObject> GetClosestEnemy(const std::vector<cb::Ref<cb::SceneObject>>& targets) const;
   cb::Ref<cb::SceneObject> GetClosestEnemy(const std::vector<cb::Ref<cb::SceneObject>>& targets,
                                            const cb::SceneObject* currenTarget) const;
 
