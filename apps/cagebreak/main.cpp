@@ -5,6 +5,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
 #include "game/flow/state_hash_log.h"
+#include "game/editor/dev_gizmos.h"
 #include "game/player/autoplay_bot.h"
 #include "game/register.h"
 
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
   hooks.makeAutoplay = [](cb::Scene& scene) -> std::unique_ptr<cb::InputSource> {
     return std::make_unique<cagebreak::AutoplayBot>(scene, cagebreak::AutoplayBot::ShopsFromEnvironment());
   };
+  hooks.addDevGizmos = cagebreak::AddGameDevGizmos;
   return cb::RunApp(argc, argv, hooks);
 }

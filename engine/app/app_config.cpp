@@ -53,7 +53,7 @@ std::filesystem::path ParsePath(const std::string& option, const std::string& te
 }  // namespace
 
 AppConfig ParseAppConfig(const std::vector<std::string>& args) {
-  static const std::set<std::string, std::less<>> kSwitches = {"--headless", "--help", "-h", "--version", "--autoplay"};
+  static const std::set<std::string, std::less<>> kSwitches = {"--headless", "--help", "-h", "--version", "--autoplay", "--dev"};
   static const std::set<std::string, std::less<>> kValued = {
       "--scene", "--frames", "--seconds", "--seed", "--fixed-dt", "--save-dir", "--config-dir", "--input", "--dump-scene",
       "--screenshot", "--events", "--clock-shift", "--record"};
@@ -83,6 +83,7 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
       if (name == "--help") config.help = true;
       if (name == "--version") config.version = true;
       if (name == "--autoplay") config.autoplay = true;
+      if (name == "--dev") config.dev = true;
       continue;
     }
     if (!value) {
@@ -156,6 +157,8 @@ Plays Cagebreak. Without --scene the shipped scene (assets/scenes/main.json) is 
   --record FILE       write every input of the run and every frame's length as an input
                       script; --input FILE replays the run exactly (same --scene and --seed)
   --autoplay          a bot plays: it taps the screens' buttons and steers the joystick
+  --dev               the developer overlay: scene tree and live fields, debug drawing,
+                      frame timings, pause and step; F1 shows and hides it
   --help              show this text
   --version           show the version
 

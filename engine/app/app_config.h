@@ -37,6 +37,9 @@ struct AppConfig {
   std::optional<std::filesystem::path> record;
   // The game's bot plays through the pointer (AppHooks::makeAutoplay), in place of a person.
   bool autoplay = false;
+  // The developer overlay (engine/overlay): scene tree, fields, debug drawing, timings, time
+  // controls; F1 shows and hides it in a window.
+  bool dev = false;
   bool help = false;
   bool version = false;
 };

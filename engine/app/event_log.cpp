@@ -39,7 +39,7 @@ std::filesystem::path EventLog::writingTo() const { return file_ ? file_->out.wr
 bool EventLog::open() const { return file_ != nullptr; }
 
 void EventLog::Write(std::string_view event, std::initializer_list<EventField> fields) {
-  if (!file_) return;
+  if (!file_ && !listener_) return;
   // ordered_json keeps the fields in the order the game gave them, so lines read naturally.
   nlohmann::ordered_json line;
   line["frame"] = scene().time().frameCount();
@@ -60,10 +60,13 @@ void EventLog::Write(std::string_view event, std::initializer_list<EventField> f
         f.value);
   }
   const std::string text = line.dump();
-  file_->out.Write(text + '\n');
-  file_->out.Flush();
-  // The browser's page hands no files back; a test reads the events from its console.
-  EchoToBrowserConsole("cagebreak-event ", text);
+  if (file_) {
+    file_->out.Write(text + '\n');
+    file_->out.Flush();
+    // The browser's page hands no files back; a test reads the events from its console.
+    EchoToBrowserConsole("cagebreak-event ", text);
+  }
+  if (listener_) listener_(text);
 }
 
 }  // namespace cb

@@ -8,8 +8,10 @@
 // with the frame number and the game time (seconds) of the moment it was written. A log that
 // was never opened takes every write and writes nothing, so the game logs unconditionally.
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -39,10 +41,14 @@ class EventLog final : public SceneService {
   void Close();
   // The file the lines go to until Close (for readers during the run).
   std::filesystem::path writingTo() const;
+  // Also hands every line (without its newline) to `listener`, file or not: the developer
+  // overlay shows the log's tail.
+  void SetListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
  private:
   struct File;
   std::unique_ptr<File> file_;
+  std::function<void(const std::string&)> listener_;
 };
 
 }  // namespace cb

@@ -57,10 +57,12 @@ void FrameStepper::RunFrame(double wallNow) {
                           scene_.time().unscaledTime() + static_cast<double>(frameTime), frameTime};
     source_->Feed(scene_.Service<Input>(), next);
   }
-  scene_.RunFrame(frameTime);
+  if (!options_.runFrame || options_.runFrame()) {
+    scene_.RunFrame(frameTime);
+    ++framesRun_;
+  }
   const auto stepped = Steady::now();
   if (options_.afterFrame) options_.afterFrame();
-  ++framesRun_;
 
   const double whole = std::chrono::duration<double>(Steady::now() - begin).count();
   ++costs_.frames;

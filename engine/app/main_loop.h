@@ -51,6 +51,10 @@ struct LoopOptions {
   FrameClock* clock = nullptr;
   // Called after every frame (a windowed run draws and shows it here); may be empty.
   std::function<void()> afterFrame;
+  // Asked before each frame once input is fed; false holds the scene for this turn (the
+  // developer overlay's pause): no scene frame runs and none counts towards `frames`, but
+  // afterFrame still draws. Empty: every frame runs.
+  std::function<bool()> runFrame;
 };
 
 enum class LoopEnd { Limit, QuitRequested, SourceQuit };

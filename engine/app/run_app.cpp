@@ -25,11 +25,14 @@
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/scripted_input.h"
+#include "engine/overlay/dev_overlay.h"
+#include "engine/overlay/overlay_view.h"
 #include "engine/platform/browser_console.h"
 #include "engine/platform/frame_driver.h"
 #include "engine/platform/page_lifecycle.h"
 #include "engine/platform/page_query.h"
 #include "engine/platform/persistent_files.h"
+#include "engine/render/gizmo_channels.h"
 #include "engine/render/game_view.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sdl_input_source.h"
@@ -141,6 +144,8 @@ class GameRun {
   // The event log and the recording, put in place whole (also after a failed frame: they
   // show and replay the failure).
   void CloseRecords(int& exitCode);
+  // The scene's frame into the back buffer, with the developer overlay over it when shown.
+  void Draw();
 
   AppConfig config_;
   const AppHooks& hooks_;
@@ -161,6 +166,9 @@ class GameRun {
   std::unique_ptr<SdlInputSource> windowInput_;
   std::unique_ptr<ScriptAndWindow> bothInputs_;
   std::unique_ptr<Scene> scene_;
+  // --dev; after the scene and the window so that both outlive them.
+  std::shared_ptr<DevOverlay> overlay_;
+  std::unique_ptr<OverlayView> overlayView_;
   std::unique_ptr<InputSource> bot_;
   InputSource* source_ = nullptr;
   // --record sees every event whichever source pushed it, and every frame's length.
@@ -234,6 +242,24 @@ std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
   if (view_) settings.applyToWindow = [this](const Settings& s) { view_->window().SetFullscreen(s.fullscreen); };
   if (settingsFile_) settings.Attach(*settingsFile_);
   if (hooks_.prepareScene) hooks_.prepareScene(scene, config_);
+  // Made before the scene file loads, so the first frame is timed.
+  if (config_.dev) {
+    overlay_ = std::make_shared<DevOverlay>(scene);
+    if (hooks_.addDevGizmos) hooks_.addDevGizmos(scene.Service<GizmoChannels>());
+    // The log outlives the overlay (components may still log while the scene is torn down).
+    scene.Service<EventLog>().SetListener([weak = std::weak_ptr<DevOverlay>(overlay_)](const std::string& line) {
+      if (auto o = weak.lock()) o->NoteEvent(line);
+    });
+    if (view_) {
+      try {
+        overlayView_ = std::make_unique<OverlayView>(view_->window(), *overlay_);
+      } catch (const std::exception& e) {
+        Report(e.what());
+        return 1;
+      }
+      windowInput_->SetEventTap([this](const SDL_Event& e) { return overlayView_->HandleEvent(e); });
+    }
+  }
   if (config_.events) {
     try {
       scene.Service<EventLog>().Open(*config_.events);
@@ -282,9 +308,10 @@ std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
   loop_.seconds = config_.seconds;
   loop_.realTime = !config_.headless || environment.realTimeClock;
   loop_.clock = environment.realTimeClock;
+  if (overlay_) loop_.runFrame = [this] { return overlay_->ShouldRunFrame(); };
   if (view_)
     loop_.afterFrame = [this] {
-      view_->Render(*scene_);
+      Draw();
       if (scene_->Service<Input>().KeyDownEvenPaused(Key::F12))
         SaveScreenshotKey(*view_, saveFolder_, *clock_, [this](const std::string& m) { Report(m); });
       KeepWindowInSettings(view_->window(), scene_->Service<SettingsService>());
@@ -292,6 +319,16 @@ std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
     };
   stepper_ = std::make_unique<FrameStepper>(scene, source_, loop_, [this] { return QuitRequested(); });
   return std::nullopt;
+}
+
+void GameRun::Draw() {
+  const auto begin = FrameTimings::Clock::now();
+  view_->Render(*scene_);
+  if (overlayView_) overlayView_->Draw();
+  // The overlay counts in the render phase: it is what a --dev frame costs.
+  if (overlay_)
+    overlay_->timings().Add(FramePhase::Render,
+                            std::chrono::duration<double, std::milli>(FrameTimings::Clock::now() - begin).count());
 }
 
 void GameRun::ReportFrameError(const std::exception& e) {
@@ -362,7 +399,7 @@ int GameRun::Finish() {
   std::optional<RgbaImage> lastFrame;
   try {
     if (view_ && config_.screenshot) {
-      view_->Render(*scene_);
+      Draw();
       lastFrame = view_->Screenshot();
     }
   } catch (const std::exception& e) {

@@ -31,6 +31,7 @@ namespace cb {
 class AssetLibrary;
 class Clock;
 class FrameClock;
+class GizmoChannels;
 class InputSource;
 class Scene;
 class TypeRegistry;
@@ -50,6 +51,9 @@ struct AppHooks {
   // feeds the pointer. Made once the scene exists, before its file loads. A run asking for
   // autoplay without this hook is refused.
   std::function<std::unique_ptr<InputSource>(Scene&)> makeAutoplay;
+  // --dev: the game's own debug-drawing channels for the developer overlay (the engine adds
+  // colliders, navigation paths and the camera rig). Called only in --dev runs.
+  std::function<void(GizmoChannels&)> addDevGizmos;
 };
 
 // Parses argv and runs; returns the exit code.

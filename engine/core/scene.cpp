@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -406,6 +407,19 @@ const std::vector<Component*>& Scene::IndexOf(const TypeInfo& type) const {
   return index.components;
 }
 
+size_t Scene::componentCount() const {
+  size_t n = 0;
+  for (const Component* c : components_) n += c->destroyed_ ? 0 : 1;
+  return n;
+}
+
+std::vector<const SceneService*> Scene::services() const {
+  std::vector<const SceneService*> out;
+  out.reserve(services_.size());
+  for (auto& [type, service] : services_) out.push_back(service.get());
+  return out;
+}
+
 // Services ------------------------------------------------------------------------------
 
 SceneService* Scene::FindServiceByType(std::type_index t) const {
@@ -433,7 +447,21 @@ void Scene::ForEachRunning(const std::vector<Component*>& pass, F&& visit) {
 template <class... Args>
 void Scene::ForEachService(void (SceneService::*call)(Args...), std::type_identity_t<Args>... args) {
   // By index, re-reading the size: a service made inside another's call takes part at once.
-  for (size_t i = 0; i < services_.size(); ++i) (services_[i].second.get()->*call)(args...);
+  for (size_t i = 0; i < services_.size(); ++i) {
+    SceneService* s = services_[i].second.get();
+    if (!timings_) {
+      (s->*call)(args...);
+      continue;
+    }
+    const std::optional<FramePhase> phase = s->timingPhase();
+    if (!phase) {
+      (s->*call)(args...);
+      continue;
+    }
+    const auto begin = FrameTimings::Clock::now();
+    (s->*call)(args...);
+    timings_->Charge(*phase, std::chrono::duration<double, std::milli>(FrameTimings::Clock::now() - begin).count());
+  }
 }
 
 void Scene::RunStarts() {
@@ -473,8 +501,11 @@ void Scene::RunFrame(float unscaledDeltaTime) {
   time_.unscaledTime_ += unscaledDeltaTime;
   ++time_.frameCount_;
 
+  if (timings_) timings_->BeginFrame();
+  FrameLapTimer lap(timings_);
   ForEachService(&SceneService::FrameBegin);
   RunStarts();
+  lap.Lap(FramePhase::Update);
 
   // Physics steps on game time; a tiny tolerance so that 0.02 s frames give one step each.
   const double step = time_.fixedDeltaTime_;
@@ -488,14 +519,17 @@ void Scene::RunFrame(float unscaledDeltaTime) {
   if (time_.fixedAccumulator_ >= step) time_.fixedAccumulator_ = std::fmod(time_.fixedAccumulator_, step);
   if (time_.fixedAccumulator_ < 0) time_.fixedAccumulator_ = 0;
   if (steps > 0) RunStarts();
+  lap.Lap(FramePhase::Physics);
 
   ForEachRunning(updaters_, [](Component& c) { c.Update(); });
   routines_.ResumeDue();
   ForEachService(&SceneService::AfterUpdate);
+  lap.Lap(FramePhase::Update);
   ForEachRunning(lateUpdaters_, [](Component& c) { c.LateUpdate(); });
   ForEachService(&SceneService::AfterLateUpdate);
   ForEachService(&SceneService::FrameEnd);
   FreeDestroyed();
+  lap.Lap(FramePhase::LateUpdate);
 }
 
 void Scene::Quit() {

@@ -77,6 +77,9 @@ class Scene {
   // Every live object in creation order.
   std::vector<SceneObject*> objects() const;
   size_t objectCount() const;
+  // Live components, and every service in creation order (developer tools read them).
+  size_t componentCount() const;
+  std::vector<const SceneService*> services() const;
 
   // Construction batches -------------------------------------------------------------------
   // Loading and cloning build a whole tree first, set its fields, then run Created/OnEnable
@@ -98,6 +101,10 @@ class Scene {
   void RunFrame(float unscaledDeltaTime);
   // OnApplicationQuit on every created component of an active object, then services.
   void Quit();
+  // Frames measure their phases into `timings` while it is set (null: no clock is read).
+  // The caller keeps it alive.
+  void SetFrameTimings(FrameTimings* timings) { timings_ = timings; }
+  FrameTimings* frameTimings() const { return timings_; }
 
   // Internal to engine/core (components and scene objects call these).
   Object* Resolve(SlotId id) const;
@@ -165,6 +172,7 @@ class Scene {
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
   RoutineScheduler routines_;
   bool tearingDown_ = false;
+  FrameTimings* timings_ = nullptr;
 };
 
 template <class T>

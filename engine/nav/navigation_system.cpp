@@ -562,6 +562,11 @@ bool NavigationSystem::IsInUse(NavMeshInstance instance) const {
 
 size_t NavigationSystem::instanceCount() const { return impl_->instances.size(); }
 
+void NavigationSystem::ReportCounts(std::vector<std::pair<std::string, size_t>>& out) const {
+  out.emplace_back("agents", impl_->agents.size());
+  out.emplace_back("navigation meshes", impl_->instances.size());
+}
+
 bool NavigationSystem::SamplePosition(Vec3 position, float maxDistance, int32_t areaMask, NavMeshHit* hit,
                                       int32_t agentTypeID) const {
   if (!(maxDistance >= 0) || !std::isfinite(maxDistance)) return false;

@@ -115,6 +115,9 @@ class NavigationSystem : public SceneService {
   // Frame -------------------------------------------------------------------------------------
   void FrameBegin() override;   // finished asynchronous updates land here
   void AfterUpdate() override;  // agents move here, after the routines
+  std::optional<FramePhase> timingPhase() const override { return FramePhase::Nav; }
+  // "agents" registered and "navigation meshes" in use.
+  void ReportCounts(std::vector<std::pair<std::string, size_t>>& out) const override;
 
   // For NavAgent.
   void Register(NavAgent& agent);

@@ -106,6 +106,11 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::FrameEnd() { impl_->FlushExits(); }
 
+void PhysicsWorld::ReportCounts(std::vector<std::pair<std::string, size_t>>& out) const {
+  out.emplace_back("colliders", impl_->colliders.size());
+  out.emplace_back("bodies", impl_->bodies.size());
+}
+
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
 }  // namespace cb

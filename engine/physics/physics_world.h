@@ -65,6 +65,8 @@ class PhysicsWorld : public SceneService {
 
   void FixedStep(float dt) override;
   void FrameEnd() override;
+  // "colliders" and "bodies" (rigid bodies) in the world.
+  void ReportCounts(std::vector<std::pair<std::string, size_t>>& out) const override;
 
   // The first collider hit along the ray within maxDistance, on a layer of `mask`. A ray that
   // starts inside a shape does not hit that shape. A zero direction hits nothing.

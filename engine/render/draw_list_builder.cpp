@@ -11,6 +11,7 @@
 #include "engine/fx/particle_effect.h"
 #include "engine/mesh/renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/gizmo_channels.h"
 #include "engine/render/light.h"
 #include "engine/ui/image_asset.h"
 #include "engine/ui/ui_canvas.h"
@@ -234,6 +235,7 @@ void DrawListBuilder::Build(Scene& scene, Vec2 screen, DrawList& out) {
     for (Component* c : components_)
       if (auto* g = dynamic_cast<GizmoDrawer*>(c); g && c->enabled()) g->OnDrawGizmos(draw);
   }
+  if (GizmoChannels* channels = scene.FindService<GizmoChannels>()) channels->DrawEnabled(scene.Service<DebugDraw>());
   if (DebugDraw* draw = scene.FindService<DebugDraw>()) {
     out.lines = draw->lines();
     draw->Clear();

@@ -81,6 +81,8 @@ void SdlInputSource::Feed(Input& input, const FrameStamp&) {
   input.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    const bool quitting = e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING || e.type == SDL_APP_WILLENTERBACKGROUND;
+    if (tap_ && tap_(e) && !quitting) continue;
     switch (e.type) {
       case SDL_QUIT:
       case SDL_APP_TERMINATING:

@@ -7,9 +7,12 @@
 // pads come through SDL's game controller API, whatever their make: the left stick is the
 // Input's stick, the south, east and menu buttons are the keys PadA, PadB and PadStart.
 #include <cstdint>
+#include <functional>
 
 #include "engine/input/input_source.h"
 #include "engine/math/vector.h"
+
+union SDL_Event;
 
 namespace cb {
 
@@ -22,6 +25,9 @@ class SdlInputSource : public InputSource {
 
   void Feed(Input& input, const FrameStamp& next) override;
   bool QuitRequested() const override { return quit_; }
+  // Sees every event first; an event it returns true for goes no further (a developer
+  // overlay typing or clicking in its own windows). Quitting is never held back.
+  void SetEventTap(std::function<bool(const SDL_Event&)> tap) { tap_ = std::move(tap); }
 
  private:
   // Window coordinates (y down) to screen pixels (y up, drawable size).
@@ -35,6 +41,7 @@ class SdlInputSource : public InputSource {
   void* pad_ = nullptr;  // SDL_GameController, the one that steers
   Vec2 stickRaw_;        // SDL's axes, -1..1, y down
   int64_t finger_ = -1;  // the touch that is the pointer, while down
+  std::function<bool(const SDL_Event&)> tap_;
 };
 
 }  // namespace cb

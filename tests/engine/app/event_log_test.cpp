@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/app/event_log.h"
 #include "engine/core/scene.h"
@@ -31,6 +32,24 @@ TEST(EventLog, WritesOneLinePerEventWithFrameTimeAndTypedFields) {
   EXPECT_FALSE(std::getline(in, rest));
   EXPECT_EQ(a, R"({"frame":2,"t":0.5,"event":"fighter_died","kind":"Enemy","position":[1.0,0.5,-2.0]})");
   EXPECT_EQ(b, R"({"frame":2,"t":0.5,"event":"level_started","level":3,"fast":false,"ratio":0.5})");
+}
+
+TEST(EventLog, AListenerGetsEveryLineWithOrWithoutAFile) {
+  testing::TempFolder temp;
+  Scene scene;
+  EventLog& log = scene.Service<EventLog>();
+  std::vector<std::string> heard;
+  log.SetListener([&heard](const std::string& line) { heard.push_back(line); });
+  log.Write("coin_collected", {{"value", 2LL}});
+  log.Open(temp.path() / "e.jsonl");
+  log.Write("level_won", {});
+  log.Close();
+  std::ifstream in(temp.path() / "e.jsonl");
+  std::string written;
+  std::getline(in, written);
+  EXPECT_EQ(heard, (std::vector<std::string>{R"({"frame":0,"t":0.0,"event":"coin_collected","value":2})",
+                                             R"({"frame":0,"t":0.0,"event":"level_won"})"}));
+  EXPECT_EQ(written, heard[1]);  // the file has only what came after it opened
 }
 
 TEST(EventLog, AnUnwritablePathIsNamed) {
