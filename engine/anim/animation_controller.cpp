@@ -12,8 +12,8 @@
 namespace cb {
 
 void AnimationController::Describe(TypeBuilder<AnimationController>& t) {
-  t.Field("controller", &AnimationController::controller);
-  t.Field("speed", &AnimationController::speed);
+  CB_FIELD(t, controller);
+  CB_FIELD(t, speed);
   t.Operation("SetTrigger", &AnimationController::SetTrigger);
   t.Operation("ResetTrigger", &AnimationController::ResetTrigger);
   t.Operation("Play", &AnimationController::PlayOnBaseLayer);

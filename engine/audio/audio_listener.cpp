@@ -5,7 +5,7 @@
 
 namespace cb {
 
-void AudioListener::Describe(TypeBuilder<AudioListener>& t) { t.Field("gain", &AudioListener::gain); }
+void AudioListener::Describe(TypeBuilder<AudioListener>& t) { CB_FIELD(t, gain); }
 
 // The system keeps the enabled listeners, so finding the ears costs nothing per sound.
 void AudioListener::OnEnable() { scene().Service<AudioSystem>().AddListener(*this); }

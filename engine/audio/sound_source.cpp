@@ -6,15 +6,15 @@
 namespace cb {
 
 void SoundSource::Describe(TypeBuilder<SoundSource>& t) {
-  t.Field("clip", &SoundSource::clip);
-  t.Field("volume", &SoundSource::volume);
-  t.Field("pitch", &SoundSource::pitch);
-  t.Field("loop", &SoundSource::loop);
-  t.Field("spatialBlend", &SoundSource::spatialBlend);
-  t.Field("minDistance", &SoundSource::minDistance);
-  t.Field("maxDistance", &SoundSource::maxDistance);
-  t.Field("playOnStart", &SoundSource::playOnStart);
-  t.Field("destroyAfterPlaying", &SoundSource::destroyAfterPlaying);
+  CB_FIELD(t, clip);
+  CB_FIELD(t, volume);
+  CB_FIELD(t, pitch);
+  CB_FIELD(t, loop);
+  CB_FIELD(t, spatialBlend);
+  CB_FIELD(t, minDistance);
+  CB_FIELD(t, maxDistance);
+  CB_FIELD(t, playOnStart);
+  CB_FIELD(t, destroyAfterPlaying);
   t.Operation("Play", &SoundSource::Play);
   t.Operation("Stop", &SoundSource::Stop);
 }

@@ -11,10 +11,12 @@
 //     void Collect();
 //   };
 //   void Coin::Describe(cb::TypeBuilder<Coin>& t) {
-//     t.Field("magnetSmoothTime", &Coin::magnetSmoothTime);
-//     t.Field("target", &Coin::target);
+//     CB_FIELD(t, magnetSmoothTime);  // the scene name is the member's name
+//     CB_FIELD(t, target);
 //     t.Operation("Collect", &Coin::Collect);
 //   }
+//
+// A field whose scene name differs from its member spells it: t.Field("name", &Coin::member).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -252,6 +254,7 @@ struct ValueTraits<std::vector<V>> {
 template <class T>
 class TypeBuilder {
  public:
+  using Owner = T;
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class V>
@@ -304,6 +307,10 @@ class TypeBuilder {
 
   TypeInfo& info_;
 };
+
+// A field named in scene files by its member's name, written once so the two cannot drift.
+#define CB_FIELD(builder, member) \
+  (builder).Field(#member, &std::remove_reference_t<decltype(builder)>::Owner::member)
 
 namespace detail {
 void InheritBase(TypeInfo& info, const TypeInfo& base);

@@ -23,31 +23,31 @@ const EnumInfo& EnumInfoOf(EmitterShape) {
 }
 
 void ParticleBurst::Describe(TypeBuilder<ParticleBurst>& t) {
-  t.Field("time", &ParticleBurst::time);
-  t.Field("count", &ParticleBurst::count);
+  CB_FIELD(t, time);
+  CB_FIELD(t, count);
 }
 
 void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
-  t.Field("duration", &ParticleEffect::duration);
-  t.Field("loop", &ParticleEffect::loop);
-  t.Field("playOnStart", &ParticleEffect::playOnStart);
-  t.Field("startLifetime", &ParticleEffect::startLifetime);
-  t.Field("startSpeed", &ParticleEffect::startSpeed);
-  t.Field("startSize", &ParticleEffect::startSize);
-  t.Field("startColor", &ParticleEffect::startColor);
-  t.Field("endAlpha", &ParticleEffect::endAlpha);
-  t.Field("endSizeScale", &ParticleEffect::endSizeScale);
-  t.Field("gravityScale", &ParticleEffect::gravityScale);
-  t.Field("drag", &ParticleEffect::drag);
-  t.Field("simulationSpace", &ParticleEffect::simulationSpace);
-  t.Field("shape", &ParticleEffect::shape);
-  t.Field("shapeRadius", &ParticleEffect::shapeRadius);
-  t.Field("coneAngle", &ParticleEffect::coneAngle);
-  t.Field("rateOverTime", &ParticleEffect::rateOverTime);
-  t.Field("bursts", &ParticleEffect::bursts);
-  t.Field("maxParticles", &ParticleEffect::maxParticles);
-  t.Field("additive", &ParticleEffect::additive);
-  t.Field("destroyWhenDone", &ParticleEffect::destroyWhenDone);
+  CB_FIELD(t, duration);
+  CB_FIELD(t, loop);
+  CB_FIELD(t, playOnStart);
+  CB_FIELD(t, startLifetime);
+  CB_FIELD(t, startSpeed);
+  CB_FIELD(t, startSize);
+  CB_FIELD(t, startColor);
+  CB_FIELD(t, endAlpha);
+  CB_FIELD(t, endSizeScale);
+  CB_FIELD(t, gravityScale);
+  CB_FIELD(t, drag);
+  CB_FIELD(t, simulationSpace);
+  CB_FIELD(t, shape);
+  CB_FIELD(t, shapeRadius);
+  CB_FIELD(t, coneAngle);
+  CB_FIELD(t, rateOverTime);
+  CB_FIELD(t, bursts);
+  CB_FIELD(t, maxParticles);
+  CB_FIELD(t, additive);
+  CB_FIELD(t, destroyWhenDone);
   t.Operation("Play", &ParticleEffect::PlayOp);
   t.Operation("Stop", &ParticleEffect::StopOp);
   t.Operation("Clear", &ParticleEffect::ClearOp);

@@ -3,14 +3,14 @@
 namespace cb {
 
 void Renderer::Describe(TypeBuilder<Renderer>& t) {
-  t.Field("mesh", &Renderer::mesh);
-  t.Field("materials", &Renderer::materials);
-  t.Field("castShadows", &Renderer::castShadows);
-  t.Field("receiveShadows", &Renderer::receiveShadows);
-  t.Field("tint", &Renderer::tint);
+  CB_FIELD(t, mesh);
+  CB_FIELD(t, materials);
+  CB_FIELD(t, castShadows);
+  CB_FIELD(t, receiveShadows);
+  CB_FIELD(t, tint);
 }
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>&) {}
-void BodyRenderer::Describe(TypeBuilder<BodyRenderer>& t) { t.Field("attachedParts", &BodyRenderer::attachedParts); }
+void BodyRenderer::Describe(TypeBuilder<BodyRenderer>& t) { CB_FIELD(t, attachedParts); }
 
 void BodyRenderer::OnEnable() {
   for (const Ref<Renderer>& part : attachedParts)

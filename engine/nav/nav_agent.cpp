@@ -6,16 +6,16 @@
 namespace cb {
 
 void NavAgent::Describe(TypeBuilder<NavAgent>& t) {
-  t.Field("agentTypeID", &NavAgent::agentTypeID);
-  t.Field("speed", &NavAgent::speed);
-  t.Field("angularSpeed", &NavAgent::angularSpeed);
-  t.Field("acceleration", &NavAgent::acceleration);
-  t.Field("stoppingDistance", &NavAgent::stoppingDistance);
-  t.Field("radius", &NavAgent::radius);
-  t.Field("height", &NavAgent::height);
-  t.Field("areaMask", &NavAgent::areaMask);
-  t.Field("updatePosition", &NavAgent::updatePosition);
-  t.Field("updateRotation", &NavAgent::updateRotation);
+  CB_FIELD(t, agentTypeID);
+  CB_FIELD(t, speed);
+  CB_FIELD(t, angularSpeed);
+  CB_FIELD(t, acceleration);
+  CB_FIELD(t, stoppingDistance);
+  CB_FIELD(t, radius);
+  CB_FIELD(t, height);
+  CB_FIELD(t, areaMask);
+  CB_FIELD(t, updatePosition);
+  CB_FIELD(t, updateRotation);
   t.Operation("ResetPath", &NavAgent::ResetPath);
 }
 

@@ -5,15 +5,15 @@
 namespace cb {
 
 void NavBuildSettings::Describe(TypeBuilder<NavBuildSettings>& t) {
-  t.Field("agentTypeID", &NavBuildSettings::agentTypeID);
-  t.Field("agentRadius", &NavBuildSettings::agentRadius);
-  t.Field("agentHeight", &NavBuildSettings::agentHeight);
-  t.Field("agentClimb", &NavBuildSettings::agentClimb);
-  t.Field("agentSlope", &NavBuildSettings::agentSlope);
-  t.Field("cellSize", &NavBuildSettings::cellSize);
-  t.Field("cellHeight", &NavBuildSettings::cellHeight);
-  t.Field("tileSize", &NavBuildSettings::tileSize);
-  t.Field("minRegionArea", &NavBuildSettings::minRegionArea);
+  CB_FIELD(t, agentTypeID);
+  CB_FIELD(t, agentRadius);
+  CB_FIELD(t, agentHeight);
+  CB_FIELD(t, agentClimb);
+  CB_FIELD(t, agentSlope);
+  CB_FIELD(t, cellSize);
+  CB_FIELD(t, cellHeight);
+  CB_FIELD(t, tileSize);
+  CB_FIELD(t, minRegionArea);
 }
 
 std::string NavBuildSettings::Problem() const {

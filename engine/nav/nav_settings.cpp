@@ -3,9 +3,9 @@
 namespace cb {
 
 void NavSettings::Describe(TypeBuilder<NavSettings>& t) {
-  t.Field("agentTypes", &NavSettings::agentTypes);
-  t.Field("maxAgentsPerMesh", &NavSettings::maxAgentsPerMesh);
-  t.Field("buildThreads", &NavSettings::buildThreads);
+  CB_FIELD(t, agentTypes);
+  CB_FIELD(t, maxAgentsPerMesh);
+  CB_FIELD(t, buildThreads);
 }
 
 NavBuildSettings NavSettings::Find(int32_t agentTypeID) const {

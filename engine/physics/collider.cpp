@@ -7,8 +7,8 @@
 namespace cb {
 
 void Collider::Describe(TypeBuilder<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger);
-  t.Field("center", &Collider::center);
+  CB_FIELD(t, isTrigger);
+  CB_FIELD(t, center);
 }
 
 Collider::~Collider() {

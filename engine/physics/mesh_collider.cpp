@@ -2,7 +2,7 @@
 
 namespace cb {
 
-void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) { t.Field("mesh", &MeshCollider::mesh); }
+void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) { CB_FIELD(t, mesh); }
 
 ColliderShape MeshCollider::Shape(Vec3 s) const {
   ColliderShape shape;

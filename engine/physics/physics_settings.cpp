@@ -6,16 +6,16 @@
 namespace cb {
 
 void LayerPair::Describe(TypeBuilder<LayerPair>& t) {
-  t.Field("first", &LayerPair::first);
-  t.Field("second", &LayerPair::second);
+  CB_FIELD(t, first);
+  CB_FIELD(t, second);
 }
 
 void PhysicsSettings::Describe(TypeBuilder<PhysicsSettings>& t) {
-  t.Field("gravity", &PhysicsSettings::gravity);
-  t.Field("layerCollisionMatrix", &PhysicsSettings::layerCollisionMatrix);
-  t.Field("ignoredLayerPairs", &PhysicsSettings::ignoredLayerPairs);
-  t.Field("defaultQueryLayers", &PhysicsSettings::defaultQueryLayers);
-  t.Field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers);
+  CB_FIELD(t, gravity);
+  CB_FIELD(t, layerCollisionMatrix);
+  CB_FIELD(t, ignoredLayerPairs);
+  CB_FIELD(t, defaultQueryLayers);
+  CB_FIELD(t, queriesHitTriggers);
 }
 
 LayerMask PhysicsSettings::CollisionRow(int layer) const {

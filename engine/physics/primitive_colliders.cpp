@@ -13,7 +13,7 @@ const EnumInfo& EnumInfoOf(CapsuleAxis) {
   return info;
 }
 
-void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size); }
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { CB_FIELD(t, size); }
 
 ColliderShape BoxCollider::Shape(Vec3 s) const {
   ColliderShape shape;
@@ -24,7 +24,7 @@ ColliderShape BoxCollider::Shape(Vec3 s) const {
 }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
-  t.Field("radius", &SphereCollider::radius);
+  CB_FIELD(t, radius);
 }
 
 ColliderShape SphereCollider::Shape(Vec3 s) const {
@@ -37,9 +37,9 @@ ColliderShape SphereCollider::Shape(Vec3 s) const {
 }
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
-  t.Field("radius", &CapsuleCollider::radius);
-  t.Field("height", &CapsuleCollider::height);
-  t.Field("axis", &CapsuleCollider::axis);
+  CB_FIELD(t, radius);
+  CB_FIELD(t, height);
+  CB_FIELD(t, axis);
 }
 
 ColliderShape CapsuleCollider::Shape(Vec3 s) const {

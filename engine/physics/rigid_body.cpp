@@ -12,17 +12,17 @@ const EnumInfo& EnumInfoOf(ForceMode) {
 }
 
 void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
-  t.Field("mass", &RigidBody::mass);
-  t.Field("drag", &RigidBody::drag);
-  t.Field("angularDrag", &RigidBody::angularDrag);
-  t.Field("useGravity", &RigidBody::useGravity);
-  t.Field("isKinematic", &RigidBody::isKinematic);
-  t.Field("freezePositionX", &RigidBody::freezePositionX);
-  t.Field("freezePositionY", &RigidBody::freezePositionY);
-  t.Field("freezePositionZ", &RigidBody::freezePositionZ);
-  t.Field("freezeRotationX", &RigidBody::freezeRotationX);
-  t.Field("freezeRotationY", &RigidBody::freezeRotationY);
-  t.Field("freezeRotationZ", &RigidBody::freezeRotationZ);
+  CB_FIELD(t, mass);
+  CB_FIELD(t, drag);
+  CB_FIELD(t, angularDrag);
+  CB_FIELD(t, useGravity);
+  CB_FIELD(t, isKinematic);
+  CB_FIELD(t, freezePositionX);
+  CB_FIELD(t, freezePositionY);
+  CB_FIELD(t, freezePositionZ);
+  CB_FIELD(t, freezeRotationX);
+  CB_FIELD(t, freezeRotationY);
+  CB_FIELD(t, freezeRotationZ);
 }
 
 RigidBody::~RigidBody() {

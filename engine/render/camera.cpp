@@ -10,10 +10,10 @@
 namespace cb {
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Field("fieldOfView", &Camera::fieldOfView);
-  t.Field("nearClipPlane", &Camera::nearClipPlane);
-  t.Field("farClipPlane", &Camera::farClipPlane);
-  t.Field("backgroundColor", &Camera::backgroundColor);
+  CB_FIELD(t, fieldOfView);
+  CB_FIELD(t, nearClipPlane);
+  CB_FIELD(t, farClipPlane);
+  CB_FIELD(t, backgroundColor);
 }
 
 namespace {

@@ -44,12 +44,12 @@ Vec3 CameraShake::Offset(double time) {
 }
 
 void CameraImpulseSource::Describe(TypeBuilder<CameraImpulseSource>& t) {
-  t.Field("defaultVelocity", &CameraImpulseSource::defaultVelocity);
-  t.Field("amplitudeGain", &CameraImpulseSource::amplitudeGain);
-  t.Field("frequencyGain", &CameraImpulseSource::frequencyGain);
-  t.Field("attackTime", &CameraImpulseSource::attackTime);
-  t.Field("sustainTime", &CameraImpulseSource::sustainTime);
-  t.Field("decayTime", &CameraImpulseSource::decayTime);
+  CB_FIELD(t, defaultVelocity);
+  CB_FIELD(t, amplitudeGain);
+  CB_FIELD(t, frequencyGain);
+  CB_FIELD(t, attackTime);
+  CB_FIELD(t, sustainTime);
+  CB_FIELD(t, decayTime);
   t.Operation("GenerateImpulse",
               static_cast<void (CameraImpulseSource::*)()>(&CameraImpulseSource::GenerateImpulse));
 }

@@ -3,15 +3,15 @@
 namespace cb {
 
 void DirectionalLight::Describe(TypeBuilder<DirectionalLight>& t) {
-  t.Field("color", &DirectionalLight::color);
-  t.Field("intensity", &DirectionalLight::intensity);
-  t.Field("shadows", &DirectionalLight::shadows);
+  CB_FIELD(t, color);
+  CB_FIELD(t, intensity);
+  CB_FIELD(t, shadows);
 }
 
 void RenderSettings::Describe(TypeBuilder<RenderSettings>& t) {
-  t.Field("ambientColor", &RenderSettings::ambientColor);
-  t.Field("shadowDistance", &RenderSettings::shadowDistance);
-  t.Field("drawGizmos", &RenderSettings::drawGizmos);
+  CB_FIELD(t, ambientColor);
+  CB_FIELD(t, shadowDistance);
+  CB_FIELD(t, drawGizmos);
 }
 
 }  // namespace cb

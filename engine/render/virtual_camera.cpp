@@ -8,11 +8,11 @@
 namespace cb {
 
 void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
-  t.Field("follow", &VirtualCamera::follow);
-  t.Field("lookAt", &VirtualCamera::lookAt);
-  t.Field("followOffset", &VirtualCamera::followOffset);
-  t.Field("damping", &VirtualCamera::damping);
-  t.Field("priority", &VirtualCamera::priority);
+  CB_FIELD(t, follow);
+  CB_FIELD(t, lookAt);
+  CB_FIELD(t, followOffset);
+  CB_FIELD(t, damping);
+  CB_FIELD(t, priority);
 }
 
 void VirtualCamera::Created() { scene().Service<CameraBrain>(); }

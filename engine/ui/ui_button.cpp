@@ -6,9 +6,9 @@
 namespace cb {
 
 void UIButton::Describe(TypeBuilder<UIButton>& t) {
-  t.Field("interactable", &UIButton::interactable);
-  t.Field("isDefault", &UIButton::isDefault);
-  t.Field("onClick", &UIButton::onClick);
+  CB_FIELD(t, interactable);
+  CB_FIELD(t, isDefault);
+  CB_FIELD(t, onClick);
 }
 
 void UIButton::Created() {

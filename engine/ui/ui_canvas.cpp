@@ -12,11 +12,11 @@ const EnumInfo& EnumInfoOf(CanvasRenderMode) {
 }
 
 void UICanvas::Describe(TypeBuilder<UICanvas>& t) {
-  t.Field("renderMode", &UICanvas::renderMode);
-  t.Field("referenceResolution", &UICanvas::referenceResolution);
-  t.Field("matchWidthOrHeight", &UICanvas::matchWidthOrHeight);
-  t.Field("sortingOrder", &UICanvas::sortingOrder);
-  t.Field("worldSize", &UICanvas::worldSize);
+  CB_FIELD(t, renderMode);
+  CB_FIELD(t, referenceResolution);
+  CB_FIELD(t, matchWidthOrHeight);
+  CB_FIELD(t, sortingOrder);
+  CB_FIELD(t, worldSize);
 }
 
 float UICanvas::ScaleFactor(Vec2 screen) const {

@@ -6,13 +6,13 @@
 namespace cb {
 
 void UIGraphic::Describe(TypeBuilder<UIGraphic>& t) {
-  t.Field("color", &UIGraphic::color);
-  t.Field("raycastTarget", &UIGraphic::raycastTarget);
+  CB_FIELD(t, color);
+  CB_FIELD(t, raycastTarget);
 }
 
 void UIImage::Describe(TypeBuilder<UIImage>& t) {
-  t.Field("image", &UIImage::image);
-  t.Field("fillAmount", &UIImage::fillAmount);
+  CB_FIELD(t, image);
+  CB_FIELD(t, fillAmount);
 }
 
 const EnumInfo& EnumInfoOf(TextAlignment) {
@@ -24,10 +24,10 @@ const EnumInfo& EnumInfoOf(TextAlignment) {
 }
 
 void UIText::Describe(TypeBuilder<UIText>& t) {
-  t.Field("text", &UIText::text);
-  t.Field("font", &UIText::font);
-  t.Field("fontSize", &UIText::fontSize);
-  t.Field("alignment", &UIText::alignment);
+  CB_FIELD(t, text);
+  CB_FIELD(t, font);
+  CB_FIELD(t, fontSize);
+  CB_FIELD(t, alignment);
 }
 
 }  // namespace cb

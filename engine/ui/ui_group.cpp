@@ -3,10 +3,10 @@
 namespace cb {
 
 void UIGroup::Describe(TypeBuilder<UIGroup>& t) {
-  t.Field("alpha", &UIGroup::alpha);
-  t.Field("interactable", &UIGroup::interactable);
-  t.Field("blocksRaycasts", &UIGroup::blocksRaycasts);
-  t.Field("ignoreParentGroups", &UIGroup::ignoreParentGroups);
+  CB_FIELD(t, alpha);
+  CB_FIELD(t, interactable);
+  CB_FIELD(t, blocksRaycasts);
+  CB_FIELD(t, ignoreParentGroups);
 }
 
 }  // namespace cb

@@ -9,10 +9,10 @@
 namespace cb {
 
 void UIRect::Describe(TypeBuilder<UIRect>& t) {
-  t.Field("anchorMin", &UIRect::anchorMin);
-  t.Field("anchorMax", &UIRect::anchorMax);
-  t.Field("pivot", &UIRect::pivot);
-  t.Field("sizeDelta", &UIRect::sizeDelta);
+  CB_FIELD(t, anchorMin);
+  CB_FIELD(t, anchorMax);
+  CB_FIELD(t, pivot);
+  CB_FIELD(t, sizeDelta);
 }
 
 UICanvas* UIRect::canvas() const { return GetComponentInParent<UICanvas>(); }

@@ -21,20 +21,20 @@
 namespace cagebreak {
 
 void AIController::Describe(cb::TypeBuilder<AIController>& t) {
-  t.Field("gameManagers", &AIController::gameManagers);
-  t.Field("aiType", &AIController::aiType);
-  t.Field("navigationAgent", &AIController::navigationAgent);
-  t.Field("bulletSpawnPosition", &AIController::bulletSpawnPosition);
-  t.Field("allyFreeTrigger", &AIController::allyFreeTrigger);
-  t.Field("weapon", &AIController::weapon);
-  t.Field("meleeWeapon", &AIController::meleeWeapon);
-  t.Field("meleeWeaponTrail", &AIController::meleeWeaponTrail);
-  t.Field("rocketLauncher", &AIController::rocketLauncher);
-  t.Field("character", &AIController::character);
-  t.Field("characterToMeleeDamage", &AIController::characterToMeleeDamage);
-  t.Field("currentAllyFollowPoint", &AIController::currentAllyFollowPoint);
-  t.Field("canCirclePlayer", &AIController::canCirclePlayer);
-  t.Field("currentlyMarching", &AIController::currentlyMarching);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, aiType);
+  CB_FIELD(t, navigationAgent);
+  CB_FIELD(t, bulletSpawnPosition);
+  CB_FIELD(t, allyFreeTrigger);
+  CB_FIELD(t, weapon);
+  CB_FIELD(t, meleeWeapon);
+  CB_FIELD(t, meleeWeaponTrail);
+  CB_FIELD(t, rocketLauncher);
+  CB_FIELD(t, character);
+  CB_FIELD(t, characterToMeleeDamage);
+  CB_FIELD(t, currentAllyFollowPoint);
+  CB_FIELD(t, canCirclePlayer);
+  CB_FIELD(t, currentlyMarching);
 }
 
 // Helpers --------------------------------------------------------------------------------------

@@ -5,8 +5,8 @@
 namespace cagebreak {
 
 void AIManager::Describe(cb::TypeBuilder<AIManager>& t) {
-  t.Field("aiTemplate", &AIManager::aiTemplate);
-  t.Field("ais", &AIManager::ais);
+  CB_FIELD(t, aiTemplate);
+  CB_FIELD(t, ais);
 }
 
 }  // namespace cagebreak

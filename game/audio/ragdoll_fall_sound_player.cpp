@@ -9,10 +9,10 @@
 namespace cagebreak {
 
 void RagdollFallSoundPlayer::Describe(cb::TypeBuilder<RagdollFallSoundPlayer>& t) {
-  t.Field("gameManagers", &RagdollFallSoundPlayer::gameManagers);
-  t.Field("character", &RagdollFallSoundPlayer::character);
-  t.Field("mainCollider", &RagdollFallSoundPlayer::mainCollider);
-  t.Field("mainBody", &RagdollFallSoundPlayer::mainBody);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, character);
+  CB_FIELD(t, mainCollider);
+  CB_FIELD(t, mainBody);
 }
 
 void RagdollFallSoundPlayer::Start() {

@@ -9,27 +9,27 @@
 namespace cagebreak {
 
 void SoundManager::Describe(cb::TypeBuilder<SoundManager>& t) {
-  t.Field("gameManagers", &SoundManager::gameManagers);
-  t.Field("openCage", &SoundManager::openCage);
-  t.Field("pickUpCoin", &SoundManager::pickUpCoin);
-  t.Field("playerShoot", &SoundManager::playerShoot);
-  t.Field("bossShoot", &SoundManager::bossShoot);
-  t.Field("enemyShoot", &SoundManager::enemyShoot);
-  t.Field("allyShoot", &SoundManager::allyShoot);
-  t.Field("meleeAttack", &SoundManager::meleeAttack);
-  t.Field("meleeSwoosh", &SoundManager::meleeSwoosh);
-  t.Field("rocketLauncherShoot", &SoundManager::rocketLauncherShoot);
-  t.Field("rocketLauncherFly", &SoundManager::rocketLauncherFly);
-  t.Field("rocketLauncherExplode", &SoundManager::rocketLauncherExplode);
-  t.Field("footstep1", &SoundManager::footstep1);
-  t.Field("footstep2", &SoundManager::footstep2);
-  t.Field("bodyFall", &SoundManager::bodyFall);
-  t.Field("bodyHit", &SoundManager::bodyHit);
-  t.Field("die", &SoundManager::die);
-  t.Field("enemySpotsPlayer", &SoundManager::enemySpotsPlayer);
-  t.Field("bossDie", &SoundManager::bossDie);
-  t.Field("bossGateOpen", &SoundManager::bossGateOpen);
-  t.Field("audioSourceTemplate", &SoundManager::audioSourceTemplate);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, openCage);
+  CB_FIELD(t, pickUpCoin);
+  CB_FIELD(t, playerShoot);
+  CB_FIELD(t, bossShoot);
+  CB_FIELD(t, enemyShoot);
+  CB_FIELD(t, allyShoot);
+  CB_FIELD(t, meleeAttack);
+  CB_FIELD(t, meleeSwoosh);
+  CB_FIELD(t, rocketLauncherShoot);
+  CB_FIELD(t, rocketLauncherFly);
+  CB_FIELD(t, rocketLauncherExplode);
+  CB_FIELD(t, footstep1);
+  CB_FIELD(t, footstep2);
+  CB_FIELD(t, bodyFall);
+  CB_FIELD(t, bodyHit);
+  CB_FIELD(t, die);
+  CB_FIELD(t, enemySpotsPlayer);
+  CB_FIELD(t, bossDie);
+  CB_FIELD(t, bossGateOpen);
+  CB_FIELD(t, audioSourceTemplate);
 }
 
 cb::SceneObject* SoundManager::PlaySound(Character* character, const Clip& audioClip,

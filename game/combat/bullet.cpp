@@ -15,10 +15,10 @@
 namespace cagebreak {
 
 void Bullet::Describe(cb::TypeBuilder<Bullet>& t) {
-  t.Field("moveInDirection", &Bullet::moveInDirection);
-  t.Field("isRocket", &Bullet::isRocket);
-  t.Field("transformToLookAt", &Bullet::transformToLookAt);
-  t.Field("rocketExplosionParticle", &Bullet::rocketExplosionParticle);
+  CB_FIELD(t, moveInDirection);
+  CB_FIELD(t, isRocket);
+  CB_FIELD(t, transformToLookAt);
+  CB_FIELD(t, rocketExplosionParticle);
   t.Operation("DestroySelf", &Bullet::DestroySelf);
 }
 

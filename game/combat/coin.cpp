@@ -8,7 +8,7 @@
 
 namespace cagebreak {
 
-void Coin::Describe(cb::TypeBuilder<Coin>& t) { t.Field("gameManagers", &Coin::gameManagers); }
+void Coin::Describe(cb::TypeBuilder<Coin>& t) { CB_FIELD(t, gameManagers); }
 
 // The position is written straight to the transform; the rigid body takes it before the next
 // step and keeps its own velocity, so a coin the player walks away from falls from where it is.

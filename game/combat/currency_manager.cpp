@@ -19,10 +19,10 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 }  // namespace
 
 void CurrencyManager::Describe(cb::TypeBuilder<CurrencyManager>& t) {
-  t.Field("gameManagers", &CurrencyManager::gameManagers);
-  t.Field("coins", &CurrencyManager::coins);
-  t.Field("coinsInThislevel", &CurrencyManager::coinsInThislevel);
-  t.Field("coinTexts", &CurrencyManager::coinTexts);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, coins);
+  CB_FIELD(t, coinsInThislevel);
+  CB_FIELD(t, coinTexts);
   t.Operation("AddCoins", &CurrencyManager::AddCoins);
   t.Operation("ResetLevelCoins", &CurrencyManager::ResetLevelCoins);
   t.Operation("UpdateCoinTexts", &CurrencyManager::UpdateCoinTexts);

@@ -6,12 +6,12 @@
 namespace cagebreak {
 
 void DestroyAfterTime::Describe(cb::TypeBuilder<DestroyAfterTime>& t) {
-  t.Field("timer", &DestroyAfterTime::timer);
-  t.Field("timeDeltaTime", &DestroyAfterTime::timeDeltaTime);
-  t.Field("timeToAdd", &DestroyAfterTime::timeToAdd);
-  t.Field("timeToDestroyAfter", &DestroyAfterTime::timeToDestroyAfter);
-  t.Field("sceneObjectToDestroy", &DestroyAfterTime::sceneObjectToDestroy);
-  t.Field("bullet", &DestroyAfterTime::bullet);
+  CB_FIELD(t, timer);
+  CB_FIELD(t, timeDeltaTime);
+  CB_FIELD(t, timeToAdd);
+  CB_FIELD(t, timeToDestroyAfter);
+  CB_FIELD(t, sceneObjectToDestroy);
+  CB_FIELD(t, bullet);
 }
 
 void DestroyAfterTime::Start() {

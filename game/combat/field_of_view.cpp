@@ -10,12 +10,12 @@
 namespace cagebreak {
 
 void FieldOfView::Describe(cb::TypeBuilder<FieldOfView>& t) {
-  t.Field("gameManagers", &FieldOfView::gameManagers);
-  t.Field("viewRadius", &FieldOfView::viewRadius);
-  t.Field("viewAngle", &FieldOfView::viewAngle);
-  t.Field("targetMask", &FieldOfView::targetMask);
-  t.Field("obstacleMask", &FieldOfView::obstacleMask);
-  t.Field("visibleTargets", &FieldOfView::visibleTargets);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, viewRadius);
+  CB_FIELD(t, viewAngle);
+  CB_FIELD(t, targetMask);
+  CB_FIELD(t, obstacleMask);
+  CB_FIELD(t, visibleTargets);
 }
 
 void FieldOfView::Start() { StartRoutine(FindTargetsWithDelay(kScanInterval)); }

@@ -6,10 +6,10 @@
 namespace cagebreak {
 
 void MoveInDirection::Describe(cb::TypeBuilder<MoveInDirection>& t) {
-  t.Field("moveSpeed", &MoveInDirection::moveSpeed);
-  t.Field("direction", &MoveInDirection::direction);
-  t.Field("moveForward", &MoveInDirection::moveForward);
-  t.Field("gameManagers", &MoveInDirection::gameManagers);
+  CB_FIELD(t, moveSpeed);
+  CB_FIELD(t, direction);
+  CB_FIELD(t, moveForward);
+  CB_FIELD(t, gameManagers);
 }
 
 void MoveInDirection::Update() {

@@ -14,15 +14,15 @@
 namespace cagebreak {
 
 void ShoulderGun::Describe(cb::TypeBuilder<ShoulderGun>& t) {
-  t.Field("restartTrigger", &ShoulderGun::restartTrigger);
-  t.Field("currentShootDelaySetTrigger", &ShoulderGun::currentShootDelaySetTrigger);
-  t.Field("currentShootDelay", &ShoulderGun::currentShootDelay);
-  t.Field("muzzleFlash", &ShoulderGun::muzzleFlash);
-  t.Field("fieldOfView", &ShoulderGun::fieldOfView);
-  t.Field("playerCharacter", &ShoulderGun::playerCharacter);
-  t.Field("animator", &ShoulderGun::animator);
-  t.Field("currentTarget", &ShoulderGun::currentTarget);
-  t.Field("bulletSpawnPosition", &ShoulderGun::bulletSpawnPosition);
+  CB_FIELD(t, restartTrigger);
+  CB_FIELD(t, currentShootDelaySetTrigger);
+  CB_FIELD(t, currentShootDelay);
+  CB_FIELD(t, muzzleFlash);
+  CB_FIELD(t, fieldOfView);
+  CB_FIELD(t, playerCharacter);
+  CB_FIELD(t, animator);
+  CB_FIELD(t, currentTarget);
+  CB_FIELD(t, bulletSpawnPosition);
 }
 
 GameManagers* ShoulderGun::Hub() const {

@@ -5,7 +5,7 @@
 namespace cagebreak {
 
 void ShoulderGunSpawnPoint::Describe(cb::TypeBuilder<ShoulderGunSpawnPoint>& t) {
-  t.Field("childShoulderGun", &ShoulderGunSpawnPoint::childShoulderGun);
+  CB_FIELD(t, childShoulderGun);
 }
 
 }  // namespace cagebreak

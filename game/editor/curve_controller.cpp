@@ -13,9 +13,9 @@ constexpr float kHitMarkRadius = 0.5f;
 }  // namespace
 
 void CurveController::Describe(cb::TypeBuilder<CurveController>& t) {
-  t.Field("raySteps", &CurveController::raySteps);
-  t.Field("stepLenght", &CurveController::stepLenght);
-  t.Field("gravity", &CurveController::gravity);
+  CB_FIELD(t, raySteps);
+  CB_FIELD(t, stepLenght);
+  CB_FIELD(t, gravity);
 }
 
 void CurveController::OnDrawGizmos(cb::DebugDraw& draw) {

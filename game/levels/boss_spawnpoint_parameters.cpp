@@ -3,8 +3,8 @@
 namespace cagebreak {
 
 void BossSpawnpointParameters::Describe(cb::TypeBuilder<BossSpawnpointParameters>& t) {
-  t.Field("health", &BossSpawnpointParameters::health);
-  t.Field("damage", &BossSpawnpointParameters::damage);
+  CB_FIELD(t, health);
+  CB_FIELD(t, damage);
 }
 
 }  // namespace cagebreak

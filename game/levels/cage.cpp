@@ -11,12 +11,12 @@
 namespace cagebreak {
 
 void Cage::Describe(cb::TypeBuilder<Cage>& t) {
-  t.Field("cageAnimator", &Cage::cageAnimator);
-  t.Field("prisonerAnimator", &Cage::prisonerAnimator);
-  t.Field("prisonerAIController", &Cage::prisonerAIController);
-  t.Field("cageOpenTrigger", &Cage::cageOpenTrigger);
-  t.Field("cageCollider", &Cage::cageCollider);
-  t.Field("aiSpawnPosition", &Cage::aiSpawnPosition);
+  CB_FIELD(t, cageAnimator);
+  CB_FIELD(t, prisonerAnimator);
+  CB_FIELD(t, prisonerAIController);
+  CB_FIELD(t, cageOpenTrigger);
+  CB_FIELD(t, cageCollider);
+  CB_FIELD(t, aiSpawnPosition);
   t.Operation("OpenCage", &Cage::OpenCage);
 }
 

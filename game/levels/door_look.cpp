@@ -6,8 +6,8 @@
 namespace cagebreak {
 
 void DoorLook::Describe(cb::TypeBuilder<DoorLook>& t) {
-  t.Field("barrier", &DoorLook::barrier);
-  t.Field("shutLook", &DoorLook::shutLook);
+  CB_FIELD(t, barrier);
+  CB_FIELD(t, shutLook);
 }
 
 void DoorLook::LateUpdate() {

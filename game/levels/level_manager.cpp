@@ -22,26 +22,26 @@ const cb::EnumInfo& EnumInfoOf(LevelType) {
 }
 
 void Level::Describe(cb::TypeBuilder<Level>& t) {
-  t.Field("levelType", &Level::levelType);
-  t.Field("levelController", &Level::levelController);
-  t.Field("enemyMaterial", &Level::enemyMaterial);
-  t.Field("enemyMeleeMaterial", &Level::enemyMeleeMaterial);
-  t.Field("enemyRocketLauncherMaterial", &Level::enemyRocketLauncherMaterial);
-  t.Field("enemyPeasantMaterial", &Level::enemyPeasantMaterial);
-  t.Field("baseGroundMaterial", &Level::baseGroundMaterial);
-  t.Field("groundMaterial", &Level::groundMaterial);
+  CB_FIELD(t, levelType);
+  CB_FIELD(t, levelController);
+  CB_FIELD(t, enemyMaterial);
+  CB_FIELD(t, enemyMeleeMaterial);
+  CB_FIELD(t, enemyRocketLauncherMaterial);
+  CB_FIELD(t, enemyPeasantMaterial);
+  CB_FIELD(t, baseGroundMaterial);
+  CB_FIELD(t, groundMaterial);
 }
 
-void Chapter::Describe(cb::TypeBuilder<Chapter>& t) { t.Field("levels", &Chapter::levels); }
+void Chapter::Describe(cb::TypeBuilder<Chapter>& t) { CB_FIELD(t, levels); }
 
 void LevelManager::Describe(cb::TypeBuilder<LevelManager>& t) {
-  t.Field("chapters", &LevelManager::chapters);
-  t.Field("currentChapter", &LevelManager::currentChapter);
-  t.Field("currentLevel", &LevelManager::currentLevel);
-  t.Field("generalLevel", &LevelManager::generalLevel);
-  t.Field("currentLevelController", &LevelManager::currentLevelController);
-  t.Field("gameManagers", &LevelManager::gameManagers);
-  t.Field("spawnedLevels", &LevelManager::spawnedLevels);
+  CB_FIELD(t, chapters);
+  CB_FIELD(t, currentChapter);
+  CB_FIELD(t, currentLevel);
+  CB_FIELD(t, generalLevel);
+  CB_FIELD(t, currentLevelController);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, spawnedLevels);
   t.Operation("SpawnLevelByOrder", &LevelManager::SpawnLevelByOrder);
   t.Operation("NextLevel", &LevelManager::NextLevel);
 }

@@ -6,12 +6,12 @@
 namespace cagebreak {
 
 void NavBuilder::Describe(cb::TypeBuilder<NavBuilder>& t) {
-  t.Field("gameManagers", &NavBuilder::gameManagers);
-  t.Field("BoundsCenter", &NavBuilder::BoundsCenter);
-  t.Field("BoundsSize", &NavBuilder::BoundsSize);
-  t.Field("SettingsId", &NavBuilder::SettingsId);
-  t.Field("BuildMask", &NavBuilder::BuildMask);
-  t.Field("MeshData", &NavBuilder::MeshData);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, BoundsCenter);
+  CB_FIELD(t, BoundsSize);
+  CB_FIELD(t, SettingsId);
+  CB_FIELD(t, BuildMask);
+  CB_FIELD(t, MeshData);
   t.Operation("Build", &NavBuilder::Build);
   t.Operation("UpdateMeshData", &NavBuilder::UpdateMeshData);
 }

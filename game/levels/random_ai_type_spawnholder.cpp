@@ -3,7 +3,7 @@
 namespace cagebreak {
 
 void RandomAITypeSpawnholder::Describe(cb::TypeBuilder<RandomAITypeSpawnholder>& t) {
-  t.Field("randomTypesToChooseFrom", &RandomAITypeSpawnholder::randomTypesToChooseFrom);
+  CB_FIELD(t, randomTypesToChooseFrom);
 }
 
 }  // namespace cagebreak

@@ -5,7 +5,7 @@
 namespace cagebreak {
 
 void SpawnPosition::Describe(cb::TypeBuilder<SpawnPosition>& t) {
-  t.Field("aiController", &SpawnPosition::aiController);
+  CB_FIELD(t, aiController);
 }
 
 }  // namespace cagebreak

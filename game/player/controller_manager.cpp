@@ -29,16 +29,16 @@ float ScreenWidth(const cb::UIRect& rect) { return rect.canvas() ? rect.ScreenAr
 }  // namespace
 
 void ControllerManager::Describe(cb::TypeBuilder<ControllerManager>& t) {
-  t.Field("gameManagers", &ControllerManager::gameManagers);
-  t.Field("controllerCircle", &ControllerManager::controllerCircle);
-  t.Field("controllerFingerStick", &ControllerManager::controllerFingerStick);
-  t.Field("inputPointer", &ControllerManager::inputPointer);
-  t.Field("inputDirection", &ControllerManager::inputDirection);
-  t.Field("HorrizontalAxis", &ControllerManager::HorrizontalAxis);
-  t.Field("VerticalAxis", &ControllerManager::VerticalAxis);
-  t.Field("touchControllors", &ControllerManager::touchControllors);
-  t.Field("showFingerPosition", &ControllerManager::showFingerPosition);
-  t.Field("normilizedController", &ControllerManager::normilizedController);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, controllerCircle);
+  CB_FIELD(t, controllerFingerStick);
+  CB_FIELD(t, inputPointer);
+  CB_FIELD(t, inputDirection);
+  CB_FIELD(t, HorrizontalAxis);
+  CB_FIELD(t, VerticalAxis);
+  CB_FIELD(t, touchControllors);
+  CB_FIELD(t, showFingerPosition);
+  CB_FIELD(t, normilizedController);
 }
 
 void ControllerManager::Start() {

@@ -12,11 +12,11 @@ constexpr float kLookAhead = 2;  // world units ahead of the player
 }
 
 void DirectionalTracker::Describe(cb::TypeBuilder<DirectionalTracker>& t) {
-  t.Field("playerController", &DirectionalTracker::playerController);
-  t.Field("tracker", &DirectionalTracker::tracker);
-  t.Field("speed", &DirectionalTracker::speed);
-  t.Field("normilizedDirection", &DirectionalTracker::normilizedDirection);
-  t.Field("trackFallower", &DirectionalTracker::trackFallower);
+  CB_FIELD(t, playerController);
+  CB_FIELD(t, tracker);
+  CB_FIELD(t, speed);
+  CB_FIELD(t, normilizedDirection);
+  CB_FIELD(t, trackFallower);
 }
 
 void DirectionalTracker::Update() {

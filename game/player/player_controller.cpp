@@ -39,25 +39,25 @@ void SwitchScreen(GameManagers& gm, Screen screen, bool shopToggle) {
 }  // namespace
 
 void PlayerController::Describe(cb::TypeBuilder<PlayerController>& t) {
-  t.Field("gameManagers", &PlayerController::gameManagers);
-  t.Field("controllerManager", &PlayerController::controllerManager);
-  t.Field("movementSpeed", &PlayerController::movementSpeed);
-  t.Field("accelerate", &PlayerController::accelerate);
-  t.Field("accelerateSpeed", &PlayerController::accelerateSpeed);
-  t.Field("moving", &PlayerController::moving);
-  t.Field("inBase", &PlayerController::inBase);
-  t.Field("direction", &PlayerController::direction);
-  t.Field("activeController", &PlayerController::activeController);
-  t.Field("playerCamera", &PlayerController::playerCamera);
-  t.Field("bulletSpawnPosition", &PlayerController::bulletSpawnPosition);
-  t.Field("weapon", &PlayerController::weapon);
-  t.Field("character", &PlayerController::character);
-  t.Field("normilizedDirection", &PlayerController::normilizedDirection);
-  t.Field("tracker", &PlayerController::tracker);
-  t.Field("shoulderGunSpawnPoints", &PlayerController::shoulderGunSpawnPoints);
-  t.Field("aiFollowPointParent", &PlayerController::aiFollowPointParent);
-  t.Field("aiFollowPoints", &PlayerController::aiFollowPoints);
-  t.Field("shoulderGunSpawnPointsHolder", &PlayerController::shoulderGunSpawnPointsHolder);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, controllerManager);
+  CB_FIELD(t, movementSpeed);
+  CB_FIELD(t, accelerate);
+  CB_FIELD(t, accelerateSpeed);
+  CB_FIELD(t, moving);
+  CB_FIELD(t, inBase);
+  CB_FIELD(t, direction);
+  CB_FIELD(t, activeController);
+  CB_FIELD(t, playerCamera);
+  CB_FIELD(t, bulletSpawnPosition);
+  CB_FIELD(t, weapon);
+  CB_FIELD(t, character);
+  CB_FIELD(t, normilizedDirection);
+  CB_FIELD(t, tracker);
+  CB_FIELD(t, shoulderGunSpawnPoints);
+  CB_FIELD(t, aiFollowPointParent);
+  CB_FIELD(t, aiFollowPoints);
+  CB_FIELD(t, shoulderGunSpawnPointsHolder);
 }
 
 namespace {

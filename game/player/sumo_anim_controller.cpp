@@ -11,9 +11,9 @@
 namespace cagebreak {
 
 void SumoAnimController::Describe(cb::TypeBuilder<SumoAnimController>& t) {
-  t.Field("animator", &SumoAnimController::animator);
-  t.Field("playerController", &SumoAnimController::playerController);
-  t.Field("aiController", &SumoAnimController::aiController);
+  CB_FIELD(t, animator);
+  CB_FIELD(t, playerController);
+  CB_FIELD(t, aiController);
 }
 
 void SumoAnimController::Update() {

@@ -4,7 +4,7 @@
 
 namespace cagebreak {
 
-void TrackFallower::Describe(cb::TypeBuilder<TrackFallower>& t) { t.Field("tracker", &TrackFallower::tracker); }
+void TrackFallower::Describe(cb::TypeBuilder<TrackFallower>& t) { CB_FIELD(t, tracker); }
 
 void TrackFallower::Update() {
   if (!tracker) {

@@ -5,8 +5,8 @@
 namespace cagebreak {
 
 void AllyMarker::Describe(cb::TypeBuilder<AllyMarker>& t) {
-  t.Field("character", &AllyMarker::character);
-  t.Field("disc", &AllyMarker::disc);
+  CB_FIELD(t, character);
+  CB_FIELD(t, disc);
 }
 
 // After the updates, so a fighter freed or killed this frame shows the right cue at once.

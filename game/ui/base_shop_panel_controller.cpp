@@ -16,22 +16,22 @@
 namespace cagebreak {
 
 void BaseShopPanelController::Describe(cb::TypeBuilder<BaseShopPanelController>& t) {
-  t.Field("gameManagers", &BaseShopPanelController::gameManagers);
-  t.Field("damageText", &BaseShopPanelController::damageText);
-  t.Field("damageCostText", &BaseShopPanelController::damageCostText);
-  t.Field("damageFillBar", &BaseShopPanelController::damageFillBar);
-  t.Field("damagePlus", &BaseShopPanelController::damagePlus);
-  t.Field("damagePlusButton", &BaseShopPanelController::damagePlusButton);
-  t.Field("healthText", &BaseShopPanelController::healthText);
-  t.Field("healthCostText", &BaseShopPanelController::healthCostText);
-  t.Field("healthFillBar", &BaseShopPanelController::healthFillBar);
-  t.Field("healthPlus", &BaseShopPanelController::healthPlus);
-  t.Field("healthPlusButton", &BaseShopPanelController::healthPlusButton);
-  t.Field("fireRateText", &BaseShopPanelController::fireRateText);
-  t.Field("fireRateCostText", &BaseShopPanelController::fireRateCostText);
-  t.Field("fireRateFillBar", &BaseShopPanelController::fireRateFillBar);
-  t.Field("fireRatePlus", &BaseShopPanelController::fireRatePlus);
-  t.Field("fireRatePlusButton", &BaseShopPanelController::fireRatePlusButton);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, damageText);
+  CB_FIELD(t, damageCostText);
+  CB_FIELD(t, damageFillBar);
+  CB_FIELD(t, damagePlus);
+  CB_FIELD(t, damagePlusButton);
+  CB_FIELD(t, healthText);
+  CB_FIELD(t, healthCostText);
+  CB_FIELD(t, healthFillBar);
+  CB_FIELD(t, healthPlus);
+  CB_FIELD(t, healthPlusButton);
+  CB_FIELD(t, fireRateText);
+  CB_FIELD(t, fireRateCostText);
+  CB_FIELD(t, fireRateFillBar);
+  CB_FIELD(t, fireRatePlus);
+  CB_FIELD(t, fireRatePlusButton);
   t.Operation("UpdateTexts", &BaseShopPanelController::UpdateTexts);
   t.Operation("BuyDamage", &BaseShopPanelController::BuyDamage);
   t.Operation("BuyHealth", &BaseShopPanelController::BuyHealth);

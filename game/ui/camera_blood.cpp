@@ -8,7 +8,7 @@
 namespace cagebreak {
 
 void CameraBlood::Describe(cb::TypeBuilder<CameraBlood>& t) {
-  t.Field("gameManagers", &CameraBlood::gameManagers);
+  CB_FIELD(t, gameManagers);
   t.Operation("TurnOffCameraBlood", &CameraBlood::TurnOffCameraBlood);
 }
 

@@ -6,12 +6,12 @@
 namespace cagebreak {
 
 void PaletteEntry::Describe(cb::TypeBuilder<PaletteEntry>& t) {
-  t.Field("material", &PaletteEntry::material);
-  t.Field("colourBlindColor", &PaletteEntry::colourBlindColor);
+  CB_FIELD(t, material);
+  CB_FIELD(t, colourBlindColor);
 }
 
 void ColourBlindPalette::Describe(cb::TypeBuilder<ColourBlindPalette>& t) {
-  t.Field("entries", &ColourBlindPalette::entries);
+  CB_FIELD(t, entries);
 }
 
 void ColourBlindPalette::Start() {

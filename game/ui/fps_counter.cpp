@@ -16,10 +16,10 @@ constexpr float kRefreshSeconds = 0.15f;  // game time between two readings
 }  // namespace
 
 void FPSCounter::Describe(cb::TypeBuilder<FPSCounter>& t) {
-  t.Field("fpsText", &FPSCounter::fpsText);
-  t.Field("highFpsColor", &FPSCounter::highFpsColor);
-  t.Field("lowFpsColor", &FPSCounter::lowFpsColor);
-  t.Field("poorFpsColor", &FPSCounter::poorFpsColor);
+  CB_FIELD(t, fpsText);
+  CB_FIELD(t, highFpsColor);
+  CB_FIELD(t, lowFpsColor);
+  CB_FIELD(t, poorFpsColor);
 }
 
 void FPSCounter::Start() { StartRoutine(ShowFps()); }

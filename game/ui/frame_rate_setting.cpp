@@ -6,7 +6,7 @@
 namespace cagebreak {
 
 void FrameRateSetting::Describe(cb::TypeBuilder<FrameRateSetting>& t) {
-  t.Field("frameRateGroup", &FrameRateSetting::frameRateGroup);
+  CB_FIELD(t, frameRateGroup);
 }
 
 void FrameRateSetting::LateUpdate() {

@@ -12,11 +12,11 @@
 namespace cagebreak {
 
 void GangShopPanelController::Describe(cb::TypeBuilder<GangShopPanelController>& t) {
-  t.Field("gameManagers", &GangShopPanelController::gameManagers);
-  t.Field("gangAmountText", &GangShopPanelController::gangAmountText);
-  t.Field("gangCostText", &GangShopPanelController::gangCostText);
-  t.Field("gangPlus", &GangShopPanelController::gangPlus);
-  t.Field("gangPlusButton", &GangShopPanelController::gangPlusButton);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, gangAmountText);
+  CB_FIELD(t, gangCostText);
+  CB_FIELD(t, gangPlus);
+  CB_FIELD(t, gangPlusButton);
   t.Operation("UpdateTexts", &GangShopPanelController::UpdateTexts);
   t.Operation("BuyGangMembers", &GangShopPanelController::BuyGangMembers);
 }

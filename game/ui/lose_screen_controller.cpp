@@ -6,7 +6,7 @@
 namespace cagebreak {
 
 void LoseScreenController::Describe(cb::TypeBuilder<LoseScreenController>& t) {
-  t.Field("gameManagers", &LoseScreenController::gameManagers);
+  CB_FIELD(t, gameManagers);
   t.Operation("PushRestartButton", &LoseScreenController::PushRestartButton);
 }
 

@@ -9,9 +9,9 @@
 namespace cagebreak {
 
 void MoveHint::Describe(cb::TypeBuilder<MoveHint>& t) {
-  t.Field("gameManagers", &MoveHint::gameManagers);
-  t.Field("hud", &MoveHint::hud);
-  t.Field("moveHint", &MoveHint::moveHint);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, hud);
+  CB_FIELD(t, moveHint);
 }
 
 void MoveHint::LateUpdate() {

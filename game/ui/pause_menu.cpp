@@ -20,12 +20,12 @@ void Show(cb::UIGroup* group, bool on) {
 }  // namespace
 
 void PauseMenu::Describe(cb::TypeBuilder<PauseMenu>& t) {
-  t.Field("gameManagers", &PauseMenu::gameManagers);
-  t.Field("hud", &PauseMenu::hud);
-  t.Field("pauseButton", &PauseMenu::pauseButton);
-  t.Field("pauseScreen", &PauseMenu::pauseScreen);
-  t.Field("settingsScreen", &PauseMenu::settingsScreen);
-  t.Field("quitButton", &PauseMenu::quitButton);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, hud);
+  CB_FIELD(t, pauseButton);
+  CB_FIELD(t, pauseScreen);
+  CB_FIELD(t, settingsScreen);
+  CB_FIELD(t, quitButton);
   t.Operation("Pause", &PauseMenu::Pause);
   t.Operation("Resume", &PauseMenu::Resume);
   t.Operation("OpenSettings", &PauseMenu::OpenSettings);

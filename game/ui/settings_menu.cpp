@@ -22,14 +22,14 @@ float Stepped(float value, float step) { return std::round(value / step) * step;
 }  // namespace
 
 void SettingsMenu::Describe(cb::TypeBuilder<SettingsMenu>& t) {
-  t.Field("masterVolumeText", &SettingsMenu::masterVolumeText);
-  t.Field("effectsVolumeText", &SettingsMenu::effectsVolumeText);
-  t.Field("muteText", &SettingsMenu::muteText);
-  t.Field("frameRateText", &SettingsMenu::frameRateText);
-  t.Field("textSizeText", &SettingsMenu::textSizeText);
-  t.Field("colourBlindText", &SettingsMenu::colourBlindText);
-  t.Field("fullscreenText", &SettingsMenu::fullscreenText);
-  t.Field("fullscreenRow", &SettingsMenu::fullscreenRow);
+  CB_FIELD(t, masterVolumeText);
+  CB_FIELD(t, effectsVolumeText);
+  CB_FIELD(t, muteText);
+  CB_FIELD(t, frameRateText);
+  CB_FIELD(t, textSizeText);
+  CB_FIELD(t, colourBlindText);
+  CB_FIELD(t, fullscreenText);
+  CB_FIELD(t, fullscreenRow);
   t.Operation("MasterVolumeDown", &SettingsMenu::MasterVolumeDown);
   t.Operation("MasterVolumeUp", &SettingsMenu::MasterVolumeUp);
   t.Operation("EffectsVolumeDown", &SettingsMenu::EffectsVolumeDown);

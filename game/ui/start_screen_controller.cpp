@@ -7,7 +7,7 @@
 namespace cagebreak {
 
 void StartScreenController::Describe(cb::TypeBuilder<StartScreenController>& t) {
-  t.Field("gameManagers", &StartScreenController::gameManagers);
+  CB_FIELD(t, gameManagers);
   t.Operation("PushStartGameButton", &StartScreenController::PushStartGameButton);
 }
 

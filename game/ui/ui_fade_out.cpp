@@ -5,7 +5,7 @@
 namespace cagebreak {
 
 void UIFadeOut::Describe(cb::TypeBuilder<UIFadeOut>& t) {
-  t.Field("uiGroup", &UIFadeOut::uiGroup);
+  CB_FIELD(t, uiGroup);
   t.Operation("Fade", &UIFadeOut::FadeOp);
   t.Operation("InitilializeCanvas", &UIFadeOut::InitilializeCanvas);
 }

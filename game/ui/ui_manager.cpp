@@ -15,26 +15,26 @@
 namespace cagebreak {
 
 void UIManager::Describe(cb::TypeBuilder<UIManager>& t) {
-  t.Field("gameManagers", &UIManager::gameManagers);
-  t.Field("startScreen", &UIManager::startScreen);
-  t.Field("shop", &UIManager::shop);
-  t.Field("gangShop", &UIManager::gangShop);
-  t.Field("startScreenButton", &UIManager::startScreenButton);
-  t.Field("winScreenButton", &UIManager::winScreenButton);
-  t.Field("winScreenLoadingText", &UIManager::winScreenLoadingText);
-  t.Field("startScreenLoadingText", &UIManager::startScreenLoadingText);
-  t.Field("fireRateTexts", &UIManager::fireRateTexts);
-  t.Field("coinsTexts", &UIManager::coinsTexts);
-  t.Field("damageAmountTexts", &UIManager::damageAmountTexts);
-  t.Field("gangAmountTexts", &UIManager::gangAmountTexts);
-  t.Field("fireRateFillBars", &UIManager::fireRateFillBars);
-  t.Field("healthFillBars", &UIManager::healthFillBars);
-  t.Field("damageFillBars", &UIManager::damageFillBars);
-  t.Field("baseShopPanelController", &UIManager::baseShopPanelController);
-  t.Field("gangShopPanelController", &UIManager::gangShopPanelController);
-  t.Field("hud", &UIManager::hud);
-  t.Field("winScreen", &UIManager::winScreen);
-  t.Field("loseScreen", &UIManager::loseScreen);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, startScreen);
+  CB_FIELD(t, shop);
+  CB_FIELD(t, gangShop);
+  CB_FIELD(t, startScreenButton);
+  CB_FIELD(t, winScreenButton);
+  CB_FIELD(t, winScreenLoadingText);
+  CB_FIELD(t, startScreenLoadingText);
+  CB_FIELD(t, fireRateTexts);
+  CB_FIELD(t, coinsTexts);
+  CB_FIELD(t, damageAmountTexts);
+  CB_FIELD(t, gangAmountTexts);
+  CB_FIELD(t, fireRateFillBars);
+  CB_FIELD(t, healthFillBars);
+  CB_FIELD(t, damageFillBars);
+  CB_FIELD(t, baseShopPanelController);
+  CB_FIELD(t, gangShopPanelController);
+  CB_FIELD(t, hud);
+  CB_FIELD(t, winScreen);
+  CB_FIELD(t, loseScreen);
   t.Operation("UpdateStatTexts", &UIManager::UpdateStatTexts);
 }
 

@@ -8,8 +8,8 @@
 namespace cagebreak {
 
 void WinScreenController::Describe(cb::TypeBuilder<WinScreenController>& t) {
-  t.Field("gameManagers", &WinScreenController::gameManagers);
-  t.Field("levelText", &WinScreenController::levelText);
+  CB_FIELD(t, gameManagers);
+  CB_FIELD(t, levelText);
   t.Operation("PushNextButton", &WinScreenController::PushNextButton);
   t.Operation("DrawWinScreen", &WinScreenController::DrawWinScreen);
 }
