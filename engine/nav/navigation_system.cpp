@@ -567,6 +567,39 @@ void NavigationSystem::ReportCounts(std::vector<std::pair<std::string, size_t>>&
   out.emplace_back("navigation meshes", impl_->instances.size());
 }
 
+namespace {
+// Whether a tile-border edge reaches a polygon of the next tile (Detour links it once both
+// tiles are in).
+bool Linked(const dtMeshTile& tile, const dtPoly& poly, int edge) {
+  for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile.links[l].next)
+    if (tile.links[l].edge == edge) return true;
+  return false;
+}
+}  // namespace
+
+void NavigationSystem::AppendPolygonEdges(std::vector<NavMeshEdge>& out) const {
+  for (const auto& inst : impl_->instances) {
+    const dtNavMesh& nav = *inst->nav;
+    for (int t = 0; t < nav.getMaxTiles(); ++t) {
+      const dtMeshTile* tile = nav.getTile(t);
+      if (!tile || !tile->header) continue;
+      for (int p = 0; p < tile->header->polyCount; ++p) {
+        const dtPoly& poly = tile->polys[p];
+        if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+        for (int j = 0; j < poly.vertCount; ++j) {
+          // neis: 0 for none, a link to another tile, or 1 + the neighbour's index in this tile.
+          const uint16_t nei = poly.neis[j];
+          const bool inTile = nei != 0 && !(nei & DT_EXT_LINK);
+          if (inTile && nei - 1 < p) continue;  // drawn with the neighbour
+          const float* a = &tile->verts[poly.verts[j] * 3];
+          const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
+          out.push_back({ToVec(a), ToVec(b), nei == 0 || (!inTile && !Linked(*tile, poly, j))});
+        }
+      }
+    }
+  }
+}
+
 bool NavigationSystem::SamplePosition(Vec3 position, float maxDistance, int32_t areaMask, NavMeshHit* hit,
                                       int32_t agentTypeID) const {
   if (!(maxDistance >= 0) || !std::isfinite(maxDistance)) return false;

@@ -51,6 +51,13 @@ class NavAsyncOperation {
   bool succeeded_ = false;
 };
 
+// One edge of a polygon in use, for drawing the mesh; `outline` when no polygon lies beyond it
+// (the border of the walkable surface).
+struct NavMeshEdge {
+  Vec3 from, to;
+  bool outline = false;
+};
+
 // How much of the last build was new work.
 struct NavBuildStats {
   int32_t tilesBuilt = 0;
@@ -118,6 +125,9 @@ class NavigationSystem : public SceneService {
   std::optional<FramePhase> timingPhase() const override { return FramePhase::Nav; }
   // "agents" registered and "navigation meshes" in use.
   void ReportCounts(std::vector<std::pair<std::string, size_t>>& out) const override;
+  // Every polygon edge of every instance in use; an edge between two polygons of a tile comes
+  // once, one between tiles once from each side.
+  void AppendPolygonEdges(std::vector<NavMeshEdge>& out) const;
 
   // For NavAgent.
   void Register(NavAgent& agent);

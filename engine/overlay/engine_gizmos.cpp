@@ -19,6 +19,10 @@ namespace {
 constexpr Color kSolid{0.2f, 1.0f, 0.3f, 1};
 constexpr Color kTrigger{1.0f, 0.85f, 0.1f, 1};
 constexpr Color kPath{0.1f, 0.9f, 1.0f, 1};
+constexpr Color kNavOutline{0.2f, 0.5f, 1.0f, 1};
+constexpr Color kNavInner{0.1f, 0.25f, 0.55f, 1};
+// The mesh lies on the ground it was built from; lifted a little so the ground does not hide it.
+constexpr float kNavLift = 0.05f;
 constexpr Color kCamera{0.7f, 0.7f, 0.75f, 1};
 constexpr Color kLiveCamera = Color::White();
 
@@ -65,6 +69,15 @@ void DrawColliders(Scene& scene, DebugDraw& draw) {
   }
 }
 
+void DrawNavMesh(Scene& scene, DebugDraw& draw) {
+  NavigationSystem* nav = scene.FindService<NavigationSystem>();
+  if (!nav) return;
+  std::vector<NavMeshEdge> edges;
+  nav->AppendPolygonEdges(edges);
+  const Vec3 lift{0, kNavLift, 0};
+  for (const NavMeshEdge& e : edges) draw.Line(e.from + lift, e.to + lift, e.outline ? kNavOutline : kNavInner);
+}
+
 void DrawNavPaths(Scene& scene, DebugDraw& draw) {
   NavigationSystem* nav = scene.FindService<NavigationSystem>();
   if (!nav) return;
@@ -96,6 +109,7 @@ void DrawCameraRig(Scene& scene, DebugDraw& draw) {
 
 void AddEngineGizmoChannels(GizmoChannels& channels) {
   channels.Add(kCollidersChannel, DrawColliders);
+  channels.Add(kNavMeshChannel, DrawNavMesh);
   channels.Add(kNavPathsChannel, DrawNavPaths);
   channels.Add(kCameraRigChannel, DrawCameraRig);
 }

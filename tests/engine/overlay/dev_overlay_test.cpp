@@ -15,6 +15,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/draw_list_builder.h"
 #include "engine/render/gizmo_channels.h"
+#include "tests/engine/nav/nav_fixture.h"
 
 namespace cb {
 namespace {
@@ -160,6 +161,48 @@ TEST(DevOverlayDrawing, AChannelDrawsIntoTheFramesLinesOnlyWhileItIsOn) {
   builder.Build(scene, {540, 960}, list);
   EXPECT_TRUE(list.lines.empty());
   EXPECT_FALSE(overlay.channels().Set("no such channel", true));
+}
+
+// A 12 m square of ground with a 2 m block in its middle: the mesh's border runs along the
+// ground's rim and around the block, and no edge crosses the block.
+TEST(DevOverlayDrawing, TheNavigationMeshIsDrawnWithItsBorderAroundTheGroundAndTheBlock) {
+  Scene scene;
+  test::AddGround(scene, {0, 0, 0}, 12, 12);
+  test::AddBlock(scene, {0, 1, 0}, {2, 2, 2});
+  NavigationSystem& nav = scene.Service<NavigationSystem>();
+  const NavMeshInstance mesh = nav.AddNavMeshData(test::Build(scene, test::BoxAround({0, 0, 0}, {14, 6, 14})));
+  ASSERT_TRUE(mesh.valid());
+  DevOverlay overlay(scene);
+  ASSERT_TRUE(overlay.channels().Set(kNavMeshChannel, true));
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(scene, {540, 960}, list);
+
+  size_t rim = 0, aroundBlock = 0, inner = 0;
+  for (const DebugLine& l : list.lines) {
+    const bool outline = l.color.g > 0.4f;
+    for (Vec3 p : {l.from, l.to}) {
+      ASSERT_LE(std::abs(p.x), 6.0f);
+      ASSERT_LE(std::abs(p.z), 6.0f);
+      ASSERT_NEAR(p.y, 0.05f, 0.3f);  // on the ground's top, lifted
+    }
+    // Neither end inside the block's footprint, nor the middle of the edge.
+    const Vec3 mid = (l.from + l.to) * 0.5f;
+    EXPECT_FALSE(std::abs(mid.x) < 0.9f && std::abs(mid.z) < 0.9f) << mid.x << ", " << mid.z;
+    if (!outline) {
+      inner += 1;
+      continue;
+    }
+    const float reach = std::max(std::abs(mid.x), std::abs(mid.z));
+    (reach > 4.0f ? rim : aroundBlock) += 1;
+  }
+  EXPECT_GE(rim, 4u);
+  EXPECT_GE(aroundBlock, 4u);
+  EXPECT_GT(inner, 0u);
+
+  nav.RemoveNavMeshData(mesh);
+  builder.Build(scene, {540, 960}, list);
+  EXPECT_TRUE(list.lines.empty());
 }
 
 TEST(DevOverlayDrawing, ASceneWithoutAnOverlayHasNoChannels) {
