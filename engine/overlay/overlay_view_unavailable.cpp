@@ -10,6 +10,7 @@ namespace cb {
 struct OverlayView::Backend {};
 
 OverlayView::OverlayView(Window&, DevOverlay& overlay) : overlay_(overlay) {
+  (void)overlay_;  // the desktop view draws it; this one refuses before using it
   throw std::runtime_error("--dev: the developer overlay is not in the browser build; run the desktop game");
 }
 OverlayView::~OverlayView() = default;
