@@ -245,6 +245,9 @@ std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
   // Made before the scene file loads, so the first frame is timed.
   if (config_.dev) {
     overlay_ = std::make_shared<DevOverlay>(scene);
+    // Its saves go into the scene file this run plays, and nowhere else.
+    overlay_->SetSceneFile(config_.scene ? fs::path(scenePath) : environment.assetRoot / kShippedScene,
+                           [](const fs::path& file, std::string_view text) { WriteOutputFile(file, "scene file", text); });
     if (hooks_.addDevGizmos) hooks_.addDevGizmos(scene.Service<GizmoChannels>());
     // The log outlives the overlay (components may still log while the scene is torn down).
     scene.Service<EventLog>().SetListener([weak = std::weak_ptr<DevOverlay>(overlay_)](const std::string& line) {

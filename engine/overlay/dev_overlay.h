@@ -7,7 +7,10 @@
 // object's fields, the debug-drawing channels (GizmoChannels), frame timings by phase,
 // counts the services report, the tail of the event log, and the game clock's controls.
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,6 +48,20 @@ class DevOverlay {
   // Selects what a reference row names; false (selection kept) when it names nothing live.
   bool FollowLink(const FieldRow& row);
 
+  // Edits and keeping them ----------------------------------------------------------------------
+  // Writes `edit` into a row of `component` (EditField) and remembers the row's field, so that
+  // a save writes what was changed here and nothing the game itself changed.
+  bool Edit(Component& component, const FieldRow& row, const FieldEdit& edit);
+  // Where a save goes: the scene file the run loaded, written whole by `write` (which throws
+  // std::runtime_error naming the file when it cannot). Nothing else is ever written.
+  using FileWriter = std::function<void(const std::filesystem::path&, std::string_view)>;
+  void SetSceneFile(std::filesystem::path file, FileWriter write);
+  // Fields of the selected object edited and not yet saved.
+  size_t unsavedEdits() const;
+  // Writes them into the scene file as an override (engine/scene/scene_override.h) and
+  // returns what to show: what was saved, or why nothing was (the file is then unchanged).
+  std::string SaveSelectedAsOverride();
+
   // Debug drawing ------------------------------------------------------------------------------
   GizmoChannels& channels() const;
 
@@ -78,6 +95,13 @@ class DevOverlay {
   int stepsPending_ = 0;
   FrameTimings timings_{kTimedFrames};
   std::deque<std::string> events_;
+  struct EditedField {
+    Ref<Component> component;
+    std::string field;
+  };
+  std::vector<EditedField> edited_;
+  std::filesystem::path sceneFile_;
+  FileWriter writeSceneFile_;
 };
 
 }  // namespace cb

@@ -32,9 +32,11 @@ std::string ObjectText(Object* o) {
   return "?";
 }
 
-void AddRows(const std::string& label, int depth, const ValueType& type, void* value, std::vector<FieldRow>& rows) {
+void AddRows(const std::string& field, const std::string& label, int depth, const ValueType& type, void* value,
+             std::vector<FieldRow>& rows) {
   FieldRow row;
   row.label = label;
+  row.field = field;
   row.depth = depth;
   row.type = &type;
   row.value = value;
@@ -96,11 +98,11 @@ void AddRows(const std::string& label, int depth, const ValueType& type, void* v
   rows.push_back(std::move(row));
 
   if (type.kind == FieldKind::Struct) {
-    for (const FieldInfo& f : type.structType().fields) AddRows(f.name, depth + 1, *f.type, f.In(value), rows);
+    for (const FieldInfo& f : type.structType().fields) AddRows(field, f.name, depth + 1, *f.type, f.In(value), rows);
   } else if (type.kind == FieldKind::List) {
     const size_t n = std::min(type.listSize(value), kListRowsShown);
     for (size_t i = 0; i < n; ++i)
-      AddRows("[" + std::to_string(i) + "]", depth + 1, *type.element, type.listAt(value, i), rows);
+      AddRows(field, "[" + std::to_string(i) + "]", depth + 1, *type.element, type.listAt(value, i), rows);
   }
 }
 
@@ -128,7 +130,7 @@ bool FieldRow::editable() const {
 std::vector<FieldRow> ReflectFields(Component& component) {
   std::vector<FieldRow> rows;
   void* owner = TypeInfo::OwnerOf(component);
-  for (const FieldInfo& f : component.type().fields) AddRows(f.name, 0, *f.type, f.In(owner), rows);
+  for (const FieldInfo& f : component.type().fields) AddRows(f.name, f.name, 0, *f.type, f.In(owner), rows);
   return rows;
 }
 

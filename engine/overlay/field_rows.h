@@ -13,6 +13,7 @@ namespace cb {
 
 struct FieldRow {
   std::string label;  // "speed", "[2]" inside a list, "health" inside a record
+  std::string field;  // the component's field the row belongs to ("waves" for "waves[2].count")
   int depth = 0;      // 0 for the component's own fields
   const ValueType* type = nullptr;
   void* value = nullptr;  // the live value

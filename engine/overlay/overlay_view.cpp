@@ -20,6 +20,7 @@ namespace cb {
 
 struct OverlayView::Backend {
   ImGuiContext* context = nullptr;
+  std::string saveMessage;  // what the last save did, shown under its button
 };
 
 namespace {
@@ -52,50 +53,50 @@ void DrawTree(DevOverlay& overlay) {
   ImGui::EndChild();
 }
 
-// One editable row; the widget edits a copy and EditField writes it through reflection.
-void DrawEditor(const FieldRow& row) {
+// One editable row; the widget edits a copy and the overlay writes it through reflection.
+void DrawEditor(DevOverlay& overlay, Component& component, const FieldRow& row) {
   const char* id = "##value";
   switch (row.type->kind) {
     case FieldKind::Bool: {
       bool v = *static_cast<bool*>(row.value);
-      if (ImGui::Checkbox(id, &v)) EditField(row, v);
+      if (ImGui::Checkbox(id, &v)) overlay.Edit(component, row, v);
       break;
     }
     case FieldKind::Int: {
       int v = *static_cast<int32_t*>(row.value);
-      if (ImGui::DragInt(id, &v)) EditField(row, static_cast<double>(v));
+      if (ImGui::DragInt(id, &v)) overlay.Edit(component, row, static_cast<double>(v));
       break;
     }
     case FieldKind::Float: {
       float v = *static_cast<float*>(row.value);
-      if (ImGui::DragFloat(id, &v, 0.01f, 0, 0, "%.3f")) EditField(row, static_cast<double>(v));
+      if (ImGui::DragFloat(id, &v, 0.01f, 0, 0, "%.3f")) overlay.Edit(component, row, static_cast<double>(v));
       break;
     }
     case FieldKind::LayerMask: {
       unsigned v = static_cast<LayerMask*>(row.value)->bits;
       if (ImGui::InputScalar(id, ImGuiDataType_U32, &v, nullptr, nullptr, "%08X", ImGuiInputTextFlags_CharsHexadecimal))
-        EditField(row, static_cast<double>(v));
+        overlay.Edit(component, row, static_cast<double>(v));
       break;
     }
     case FieldKind::Vec2: {
       Vec2 v = *static_cast<Vec2*>(row.value);
-      if (ImGui::DragFloat2(id, &v.x, 0.01f)) EditField(row, v);
+      if (ImGui::DragFloat2(id, &v.x, 0.01f)) overlay.Edit(component, row, v);
       break;
     }
     case FieldKind::Vec3: {
       Vec3 v = *static_cast<Vec3*>(row.value);
-      if (ImGui::DragFloat3(id, &v.x, 0.01f)) EditField(row, v);
+      if (ImGui::DragFloat3(id, &v.x, 0.01f)) overlay.Edit(component, row, v);
       break;
     }
     case FieldKind::Color: {
       Color c = *static_cast<Color*>(row.value);
-      if (ImGui::ColorEdit4(id, &c.r, ImGuiColorEditFlags_Float)) EditField(row, c);
+      if (ImGui::ColorEdit4(id, &c.r, ImGuiColorEditFlags_Float)) overlay.Edit(component, row, c);
       break;
     }
     case FieldKind::Enum: {
       if (ImGui::BeginCombo(id, row.text.c_str())) {
         for (const auto& [name, value] : row.type->enumInfo->values)
-          if (ImGui::Selectable(name.c_str(), name == row.text)) EditField(row, name);
+          if (ImGui::Selectable(name.c_str(), name == row.text)) overlay.Edit(component, row, name);
         ImGui::EndCombo();
       }
       break;
@@ -104,7 +105,7 @@ void DrawEditor(const FieldRow& row) {
   }
 }
 
-void DrawInspector(DevOverlay& overlay) {
+void DrawInspector(DevOverlay& overlay, std::string& saveMessage) {
   SceneObject* o = overlay.selected();
   if (!o) {
     ImGui::TextDisabled("select an object in the scene tree");
@@ -112,6 +113,12 @@ void DrawInspector(DevOverlay& overlay) {
   }
   ImGui::TextUnformatted(o->path().c_str());
   ImGui::Text("tag %s, layer %d%s", o->tag().c_str(), o->layer(), o->activeInHierarchy() ? "" : ", inactive");
+  const size_t unsaved = overlay.unsavedEdits();
+  ImGui::BeginDisabled(unsaved == 0);
+  if (ImGui::SmallButton("save the selected object's fields as a scene override"))
+    saveMessage = overlay.SaveSelectedAsOverride();
+  ImGui::EndDisabled();
+  if (!saveMessage.empty()) ImGui::TextWrapped("%s", saveMessage.c_str());
   int index = 0;
   for (const auto& c : o->components()) {
     if (c->destroyed()) continue;
@@ -134,7 +141,7 @@ void DrawInspector(DevOverlay& overlay) {
             return;  // the rows belong to the object no longer selected
           }
         } else if (row.editable()) {
-          DrawEditor(row);
+          DrawEditor(overlay, *c, row);
         } else {
           ImGui::TextUnformatted(row.text.c_str());
         }
@@ -249,7 +256,7 @@ void OverlayView::Draw() {
   ImGui::End();
   ImGui::SetNextWindowPos(ImVec2(0, screen.y * 0.30f), ImGuiCond_Once);
   ImGui::SetNextWindowSize(ImVec2(width, screen.y * 0.35f), ImGuiCond_Once);
-  if (ImGui::Begin("Inspector")) DrawInspector(overlay_);
+  if (ImGui::Begin("Inspector")) DrawInspector(overlay_, backend_->saveMessage);
   ImGui::End();
   ImGui::SetNextWindowPos(ImVec2(0, screen.y * 0.65f), ImGuiCond_Once);
   ImGui::SetNextWindowSize(ImVec2(width, screen.y * 0.35f), ImGuiCond_Once);

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+namespace cb {
+struct ValueType;
+}
+
 namespace cb::scene_detail {
 
 class JsonNode {
@@ -37,6 +41,10 @@ class JsonNode {
   std::vector<std::pair<std::string, JsonNode>> members_;
   std::vector<JsonNode> items_;
 };
+
+// A live value as the dump writes it: in a scene file's own syntax, except references and
+// bindings (the referenced object's path in place of an id) and rotations (a quaternion).
+JsonNode ValueNode(const ValueType& type, const void* value);
 
 // Shortest text that reads back as the same float.
 std::string FloatText(float f);

@@ -34,7 +34,9 @@ JsonNode ArgNode(const OpArg& arg) {
 
 JsonNode RecordNode(const TypeInfo& type, const void* owner);
 
-JsonNode ValueNode(const ValueType& type, const void* v) {
+}  // namespace
+
+JsonNode scene_detail::ValueNode(const ValueType& type, const void* v) {
   switch (type.kind) {
     case FieldKind::Bool: return JsonNode::Bool(*static_cast<const bool*>(v));
     case FieldKind::Int: return JsonNode::Int(*static_cast<const int32_t*>(v));
@@ -92,6 +94,10 @@ JsonNode ValueNode(const ValueType& type, const void* v) {
   }
   return JsonNode::Null();
 }
+
+namespace {
+
+using scene_detail::ValueNode;
 
 JsonNode RecordNode(const TypeInfo& type, const void* owner) {
   JsonNode n = JsonNode::Object();

@@ -8,9 +8,16 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/app/output_file.h"
 #include "engine/core/scene.h"
 #include "engine/overlay/dev_overlay.h"
 #include "engine/overlay/field_rows.h"
+#include "engine/scene/scene_loader.h"
+#include "tests/engine/store/temp_folder.h"
 
 namespace cb::test {
 namespace {
@@ -165,6 +172,72 @@ TEST_F(FieldFixture, ReferenceRowsLinkToTheObjectTheyNameAndFollowingOneSelectsI
   EXPECT_EQ(overlay.selected(), &goal);
   scene.Destroy(&goal);
   EXPECT_EQ(overlay.selected(), nullptr);  // a destroyed selection is no selection
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+FieldRow RowOf(Tuned& tuned, const std::string& label) {
+  for (FieldRow& r : ReflectFields(tuned))
+    if (r.label == label) return r;
+  ADD_FAILURE() << "no row " << label;
+  return {};
+}
+
+// What the overlay changed goes back into the scene file as an override; what the game
+// changed by itself does not, and a write that fails leaves the file and the edits as they were.
+TEST(DevOverlaySave, TheFieldsEditedInTheOverlayGoIntoTheSceneFileAndNothingElse) {
+  testing::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "level.json";
+  const std::string text = R"({
+  // a crate to tune
+  "objects": [{"name": "Crate", "components": [{"type": "Tuned", "fields": {"count": 4}}]}]
+}
+)";
+  std::ofstream(file) << text;
+  TypeRegistry registry;
+  registry.Add<Tuned>();
+  Scene scene;
+  LoadSceneFile(scene, registry, file.string());
+  SceneObject* crate = scene.Find("Crate");
+  Tuned& tuned = *crate->GetComponent<Tuned>();
+  DevOverlay overlay(scene);
+  overlay.Select(crate);
+  EXPECT_EQ(overlay.SaveSelectedAsOverride(), "no field of Crate was changed here since the last save");
+
+  ASSERT_TRUE(overlay.Edit(tuned, RowOf(tuned, "count"), 9.0));
+  ASSERT_TRUE(overlay.Edit(tuned, RowOf(tuned, "count"), 10.0));
+  ASSERT_TRUE(overlay.Edit(tuned, RowOf(tuned, "armour"), 0.75));  // the whole record is written
+  EXPECT_FALSE(overlay.Edit(tuned, RowOf(tuned, "count"), 2.5));
+  tuned.speed = 8;  // the game's own doing
+  EXPECT_EQ(overlay.unsavedEdits(), 2u);
+  EXPECT_EQ(overlay.SaveSelectedAsOverride(), "this run has no scene file to save into");
+
+  overlay.SetSceneFile(file, [](const std::filesystem::path&, std::string_view) {
+    throw std::runtime_error("cannot write the scene file level.json: no space left on device");
+  });
+  EXPECT_EQ(overlay.SaveSelectedAsOverride(), "cannot write the scene file level.json: no space left on device");
+  EXPECT_EQ(ReadText(file), text);
+  EXPECT_EQ(overlay.unsavedEdits(), 2u);
+
+  overlay.SetSceneFile(file, [](const std::filesystem::path& f, std::string_view bytes) {
+    WriteOutputFile(f, "scene file", bytes);
+  });
+  EXPECT_EQ(overlay.SaveSelectedAsOverride(), "saved 2 fields of Crate into " + file.string());
+  EXPECT_EQ(overlay.unsavedEdits(), 0u);
+  const std::string saved = ReadText(file);
+  EXPECT_NE(saved.find("// a crate to tune"), std::string::npos) << saved;
+  Scene again;
+  LoadSceneFile(again, registry, file.string());
+  const Tuned& back = *again.Find("Crate")->GetComponent<Tuned>();
+  EXPECT_EQ(back.count, 10);
+  EXPECT_EQ(back.stats.armour, 0.75f);
+  EXPECT_EQ(back.stats.health, 100);
+  EXPECT_EQ(back.speed, 1.5f);
 }
 
 }  // namespace
