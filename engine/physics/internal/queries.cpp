@@ -99,24 +99,28 @@ std::optional<LocalHit> RayCapsule(const btVector3& o, const btVector3& d, int a
   return LocalHit{*best, (p - closestOnAxis(p)) / r};
 }
 
-// The objects whose boxes a ray or a box touches (a ray callback serves box tests too).
-struct Candidates : btBroadphaseRayCallback {
-  std::vector<btCollisionObject*> objects;
-  bool process(const btBroadphaseProxy* proxy) override {
-    objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return true;
-  }
+// The colliders behind the boxes a ray or a box touches (a ray callback serves box tests
+// too): an object's own collider, or each solid one of a body's compound, handed to `visit`
+// only when it passes the query's layers and trigger rule. Tested here, inside Bullet's walk
+// of its tree, so a crowd on other layers costs one check each and nothing is gathered.
+template <class Visit>
+struct PassingColliders : btBroadphaseRayCallback {
+  PassingColliders(LayerMask m, bool triggers, Visit& v) : mask(m), withTriggers(triggers), visit(v) {}
+  LayerMask mask;
+  bool withTriggers;
+  Visit& visit;
 
-  // Each collider behind the objects: an object's own, or every solid one of a body's compound.
-  template <class F>
-  void ForEachCollider(F&& f) const {
-    for (btCollisionObject* o : objects) {
-      auto* owner = o ? static_cast<ObjectOwner*>(o->getUserPointer()) : nullptr;
-      if (!owner) continue;
-      if (owner->collider) f(owner->collider);
-      else if (owner->body)
-        for (ColliderRecord* child : owner->body->children) f(child);
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* owner = o ? static_cast<ObjectOwner*>(o->getUserPointer()) : nullptr;
+    if (!owner) return true;
+    if (owner->collider) {
+      if (Passes(*owner->collider, mask, withTriggers)) visit(owner->collider);
+    } else if (owner->body) {
+      for (ColliderRecord* child : owner->body->children)
+        if (Passes(*child, mask, withTriggers)) visit(child);
     }
+    return true;
   }
 };
 
@@ -133,19 +137,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
 
   // Bullet's broadphase finds the boxes along the ray; the shapes are tested here exactly
   // (primitives in closed form, meshes through Bullet's triangle ray test).
-  Candidates found;
-  for (int i = 0; i < 3; ++i) {
-    found.m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
-    found.m_signs[i] = found.m_rayDirectionInverse[i] < 0;
-  }
-  found.m_lambda_max = length;
-  w.broadphase.rayTest(from, to, found);
-
   ColliderRecord* best = nullptr;
   btScalar bestT = length;
   btVector3 bestNormal(0, 0, 0);
   auto consider = [&](ColliderRecord* c) {
-    if (!Passes(*c, mask, withTriggers)) return;
     btTransform pose = c->WorldPose();
     btVector3 o = pose.invXform(from);
     btVector3 ld = pose.getBasis().transpose() * d;
@@ -173,7 +168,13 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
       bestNormal = pose.getBasis() * hit->normal;
     }
   };
-  found.ForEachCollider(consider);
+  PassingColliders found(mask, withTriggers, consider);
+  for (int i = 0; i < 3; ++i) {
+    found.m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+    found.m_signs[i] = found.m_rayDirectionInverse[i] < 0;
+  }
+  found.m_lambda_max = length;
+  w.broadphase.rayTest(from, to, found);
   if (!best) return std::nullopt;
   RaycastHit out;
   out.collider = best->collider;
@@ -196,14 +197,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
   if (!(radius >= 0) || mask.bits == 0) return out;
   bool withTriggers = HitsTriggers(w, triggers);
   btVector3 c = ToBt(center), r(radius, radius, radius);
-  Candidates found;
-  w.broadphase.aabbTest(c - r, c + r, found);
   std::vector<ColliderRecord*> hits;
   auto consider = [&](ColliderRecord* rec) {
-    if (!Passes(*rec, mask, withTriggers)) return;
     if (SphereTouches(*rec, c, radius)) hits.push_back(rec);
   };
-  found.ForEachCollider(consider);
+  PassingColliders found(mask, withTriggers, consider);
+  w.broadphase.aabbTest(c - r, c + r, found);
   std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
   out.reserve(hits.size());
   for (ColliderRecord* h : hits) out.push_back(h->collider);

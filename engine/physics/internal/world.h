@@ -19,6 +19,25 @@ namespace cb {
 struct BodyRecord;
 struct ColliderRecord;
 
+// What a transform chain looked like when last read: every object from one up to the root,
+// by creation serial, with the write count of its transform. Compared link by link, so any
+// write to the object or an ancestor, or a reparenting, shows, and nothing else does (a
+// 32-bit write count would have to come round exactly between two reads).
+class TransformChainStamp {
+ public:
+  enum class Change { None, Moved, Reparented };
+  // How the chain differs from the stamp, which then holds the chain as it is now.
+  // Reparented also when never read before.
+  Change Update(const SceneObject& o);
+
+ private:
+  struct Link {
+    uint64_t serial = 0;
+    uint32_t version = 0;
+  };
+  std::vector<Link> links_;
+};
+
 // What a Bullet collision object stands for: a body's compound of solid colliders, or one
 // collider's own object (a trigger volume, or a static collider).
 struct ObjectOwner {
@@ -35,7 +54,7 @@ struct ColliderRecord {
   BodyRecord* body = nullptr;  // owner, or nullptr when static
   bool placed = false;         // has a shape and a place (child or own object) in the world
 
-  uint64_t signature = 0;  // of its transform chain when last read
+  TransformChainStamp chain;  // of its object, as last read
   Vec3 lossyScale{1, 1, 1};
   ColliderShape shape;
   bool trigger = false;
@@ -70,7 +89,7 @@ struct BodyRecord {
   bool filterDirty = false;  // re-enter the world so pairs are found again
   bool kinematic = false;
   float mass = 1;
-  uint64_t signature = 0;  // of its transform chain as last read or written
+  TransformChainStamp chain;  // of its object, as last read or written
   // Bullet's body frame sits at the centre of mass: the volume-weighted centre of the solid
   // colliders, offset from the object's origin in the object's axes.
   btVector3 centerOfMass{0, 0, 0};
@@ -204,9 +223,5 @@ inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-
-// Identifies a transform chain's current state: the objects up to the root and the version
-// of each transform. Any write to the object or an ancestor, or a reparenting, changes it.
-uint64_t ChainSignature(const SceneObject& o);
 
 }  // namespace cb

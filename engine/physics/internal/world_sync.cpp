@@ -46,17 +46,26 @@ int Depth(const SceneObject& o) {
 
 }  // namespace
 
-uint64_t ChainSignature(const SceneObject& o) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    h *= 1099511628211ull;
-  };
-  for (const SceneObject* p = &o; p; p = p->parent()) {
-    mix(reinterpret_cast<uintptr_t>(p));
-    mix(p->transform().version());
+TransformChainStamp::Change TransformChainStamp::Update(const SceneObject& o) {
+  Change change = Change::None;
+  size_t i = 0;
+  for (const SceneObject* p = &o; p; p = p->parent(), ++i) {
+    const Link now{p->serial(), p->transform().version()};
+    if (i == links_.size()) {
+      links_.push_back(now);
+      change = Change::Reparented;
+      continue;
+    }
+    Link& was = links_[i];
+    if (was.serial != now.serial) change = Change::Reparented;
+    else if (was.version != now.version && change == Change::None) change = Change::Moved;
+    was = now;
   }
-  return h;
+  if (i != links_.size()) {
+    links_.resize(i);
+    change = Change::Reparented;
+  }
+  return change;
 }
 
 btTransform ColliderRecord::WorldPose() const {
@@ -172,10 +181,8 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b) {
                                 body.freezeRotationZ ? 0 : 1));
   if (!b.kinematic) rb.setGravity(body.useGravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
 
-  uint64_t sig = ChainSignature(body.sceneObject());
-  if (sig != b.signature) {
+  if (b.chain.Update(body.sceneObject()) != TransformChainStamp::Change::None) {
     // Written by game code (or first seen): the transform wins over the simulation.
-    b.signature = sig;
     const Transform& t = body.transform();
     btTransform pose = b.BulletPose(Pose(t.position(), t.rotation()));
     rb.setWorldTransform(pose);
@@ -190,10 +197,13 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b) {
 void PhysicsWorldImpl::SyncCollider(ColliderRecord& c) {
   Collider& col = *c.collider;
   SceneObject& obj = col.sceneObject();
-  uint64_t sig = ChainSignature(obj);
-  bool moved = !c.placed || sig != c.signature;
+  const TransformChainStamp::Change change = c.chain.Update(obj);
+  bool moved = !c.placed || change != TransformChainStamp::Change::None;
   BodyRecord* owner = c.body;
-  if (moved || syncedBodyEpoch != bodyEpoch) owner = FindOwner(col);
+  // The owning body is the nearest one up the chain: only a new chain or a body joining or
+  // leaving can change it, not a move.
+  if (!c.placed || change == TransformChainStamp::Change::Reparented || syncedBodyEpoch != bodyEpoch)
+    owner = FindOwner(col);
   if (moved) c.lossyScale = obj.transform().lossyScale();
   ColliderShape shape = col.Shape(c.lossyScale);
   bool trigger = col.isTrigger;
@@ -205,7 +215,6 @@ void PhysicsWorldImpl::SyncCollider(ColliderRecord& c) {
     c.trigger = trigger;
     c.shape = std::move(shape);
     c.layer = layer;
-    c.signature = sig;
     BuildShape(c);
     Place(c);
     return;
@@ -216,7 +225,6 @@ void PhysicsWorldImpl::SyncCollider(ColliderRecord& c) {
     c.object->setActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
   }
   if (!moved) return;
-  c.signature = sig;
   if (c.isChild()) {
     const Transform& bt = c.body->body->transform();
     btTransform local = Pose(bt.position(), bt.rotation()).inverse() *
@@ -420,8 +428,8 @@ void PhysicsWorldImpl::WriteBack() {
   // Our own writes are no game moves: the next sync must not read them back, nor walk the
   // compound's colliders again. Later game writes bump a version and still show.
   for (BodyRecord* b : moved) {
-    b->signature = ChainSignature(b->body->sceneObject());
-    for (ColliderRecord* c : b->children) c->signature = ChainSignature(c->collider->sceneObject());
+    b->chain.Update(b->body->sceneObject());
+    for (ColliderRecord* c : b->children) c->chain.Update(c->collider->sceneObject());
   }
 }
 

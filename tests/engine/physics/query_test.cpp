@@ -121,6 +121,26 @@ TEST_F(QueryScene, OverlapListsEveryTouchedColliderInCreationOrder) {
   EXPECT_EQ(world().OverlapSphere({6, 1.1f, 0}, 0.2f), (List{fighter}));
 }
 
+// Layers are read as they are at the query, both for a collider of its own and for the
+// solid colliders of a body's compound, even when the broadphase knew them on another layer.
+TEST_F(PhysicsTest, QueriesSeeLayerChangesOfThisFrameForBodiesAndStaticColliders) {
+  SceneObject& fighter = Object("Fighter", {0, 0, 0}, 12);
+  Body(fighter, BodyKind::Dynamic);
+  Collider& capsule = Sphere(fighter, 0.5f);
+  SceneObject& post = Object("Post", {1, 0, 0}, 12);
+  Collider& box = Box(post, {0.5f, 0.5f, 0.5f});
+  Steps(1);
+  using List = std::vector<Collider*>;
+  const LayerMask fighters = LayerMask::Of(12), dead = LayerMask::Of(11);
+  ASSERT_EQ(world().OverlapSphere({0.5f, 0, 0}, 1, fighters), (List{&capsule, &box}));
+  fighter.SetLayer(11);  // a fighter dies
+  post.SetLayer(11);
+  EXPECT_EQ(world().OverlapSphere({0.5f, 0, 0}, 1, fighters), List{});
+  EXPECT_EQ(world().OverlapSphere({0.5f, 0, 0}, 1, dead), (List{&capsule, &box}));
+  EXPECT_FALSE(world().Raycast({-5, 0, 0}, {1, 0, 0}, 20, fighters));
+  EXPECT_EQ(world().Raycast({-5, 0, 0}, {1, 0, 0}, 20, dead)->collider, &capsule);
+}
+
 TEST_F(PhysicsTest, ShapesFollowScaleAndGameWrittenTransforms) {
   SceneObject& o = Object("Grown", {0, 0, 0});
   Sphere(o, 0.5f);

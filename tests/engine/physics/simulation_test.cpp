@@ -37,6 +37,32 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheNearestBody) {
   EXPECT_EQ(world().OverlapSphere({0, 0.25f, 0}, 0.01f).size(), 1u);
 }
 
+// Moving a collider between bodies need not write any transform (same local pose under a
+// parent at the same place): the changed chain alone must make it look for its owner again.
+// A write far up the chain, above every body, must still move what hangs below.
+TEST_F(PhysicsTest, CollidersFollowNewParentsAndAncestorsWithoutWritesOfTheirOwn) {
+  SceneObject& first = Object("First", {0, 0, 0});
+  RigidBody& firstBody = Body(first, BodyKind::Kinematic);
+  SceneObject& second = Object("Second", {0, 0, 0});
+  RigidBody& secondBody = Body(second, BodyKind::Kinematic);
+  SceneObject& part = Object("Part", {0, 0, 0});
+  part.SetParent(&first, false);
+  Collider& c = Sphere(part, 0.5f);
+  Steps(1);
+  ASSERT_EQ(c.attachedRigidBody(), &firstBody);
+  part.SetParent(&second, false);
+  Steps(1);
+  EXPECT_EQ(c.attachedRigidBody(), &secondBody);
+
+  SceneObject& holder = Object("Holder", {0, 0, 0});
+  second.SetParent(&holder, false);
+  Steps(1);
+  holder.transform().SetPosition({30, 0, 0});
+  Steps(1);
+  EXPECT_EQ(world().OverlapSphere({30, 0, 0}, 0.1f), std::vector<Collider*>{&c});
+  EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 0.1f), std::vector<Collider*>{});
+}
+
 // The step's own write of a moving body is not read back as a move of its colliders, but a
 // game write to a collider below the body after that step still reshapes the body.
 TEST_F(PhysicsTest, ChildColliderMovedByTheGameAfterAStepFollowsAtTheNext) {
