@@ -11,10 +11,13 @@
 //   BM_FightingFighterScaling   N = 100, 300, 1000 in one run, with ms_100, ms_300, ms_1000
 //                               and the ratios ms_1000 / ms_100 (linear: 10) and
 //                               real_time_300 (times real time of the 300-fighter frame)
+// Every figure is wall-clock; the cpu_ counters give the same in the thread's CPU time, which
+// a busy machine disturbs less (it leaves out the time the run waited for a core).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "bench/shipped_game.h"
@@ -84,18 +87,31 @@ struct FightingField {
     for (int f = 0; f < kWarmUpFrames; ++f) game.scene->RunFrame(kFrame);
   }
 
-  // Mean wall-clock ms of one frame over the timed frames.
-  double TimeFrames() {
+  struct FrameCost {
+    double wallMs = 0;  // mean wall-clock ms of one frame over the timed frames
+    double cpuMs = 0;   // the same in this thread's CPU time: steadier on a busy machine
+  };
+  FrameCost TimeFrames() {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMs();
     for (int f = 0; f < kTimedFrames; ++f) game.scene->RunFrame(kFrame);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kTimedFrames;
+    FrameCost cost;
+    cost.cpuMs = (ThreadCpuMs() - cpuStart) / kTimedFrames;
+    cost.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kTimedFrames;
+    return cost;
+  }
+  static double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
   }
 
-  void Report(benchmark::State& state, double ms) const {
+  void Report(benchmark::State& state, FrameCost cost) const {
     int onMesh = 0;
     for (const cb::NavAgent* agent : game.scene->FindComponents<cb::NavAgent>()) onMesh += agent->isOnNavMesh();
-    state.counters["ms_per_frame"] = ms;
-    state.counters["times_real_time"] = 1000.0 / 60.0 / ms;
+    state.counters["ms_per_frame"] = cost.wallMs;
+    state.counters["cpu_ms_per_frame"] = cost.cpuMs;
+    state.counters["times_real_time"] = 1000.0 / 60.0 / cost.wallMs;
     state.counters["enemies"] = static_cast<double>(game.hub->enemies.size());
     state.counters["agents_on_mesh"] = onMesh;
   }
@@ -103,28 +119,29 @@ struct FightingField {
 
 void BM_FightingFighters(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  double ms = 0;
   for (auto _ : state) {
     state.PauseTiming();
     FightingField field(n);
     state.ResumeTiming();
-    ms = field.TimeFrames();
+    const FightingField::FrameCost cost = field.TimeFrames();
     state.PauseTiming();
-    field.Report(state, ms);
+    field.Report(state, cost);
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_FightingFighters)->Arg(100)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FightingFighterScaling(benchmark::State& state) {
-  double ms[3] = {};
+  double ms[3] = {}, cpu[3] = {};
   const int sizes[3] = {100, 300, 1000};
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
       state.PauseTiming();
       FightingField field(sizes[i]);
       state.ResumeTiming();
-      ms[i] = field.TimeFrames();
+      const FightingField::FrameCost cost = field.TimeFrames();
+      ms[i] = cost.wallMs;
+      cpu[i] = cost.cpuMs;
     }
   }
   state.counters["ms_100"] = ms[0];
@@ -132,6 +149,10 @@ void BM_FightingFighterScaling(benchmark::State& state) {
   state.counters["ms_1000"] = ms[2];
   state.counters["ratio_1000_over_100"] = ms[0] > 0 ? ms[2] / ms[0] : 0;
   state.counters["real_time_300"] = ms[1] > 0 ? 1000.0 / 60.0 / ms[1] : 0;
+  state.counters["cpu_ms_100"] = cpu[0];
+  state.counters["cpu_ms_300"] = cpu[1];
+  state.counters["cpu_ms_1000"] = cpu[2];
+  state.counters["cpu_ratio_1000_over_100"] = cpu[0] > 0 ? cpu[2] / cpu[0] : 0;
 }
 BENCHMARK(BM_FightingFighterScaling)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
