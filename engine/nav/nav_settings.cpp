@@ -6,6 +6,8 @@ void NavSettings::Describe(TypeBuilder<NavSettings>& t) {
   CB_FIELD(t, agentTypes);
   CB_FIELD(t, maxAgentsPerMesh);
   CB_FIELD(t, buildThreads);
+  CB_FIELD(t, avoidanceFocus);
+  CB_FIELD(t, fineAvoidanceRadius);
 }
 
 NavBuildSettings NavSettings::Find(int32_t agentTypeID) const {

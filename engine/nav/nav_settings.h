@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "engine/nav/nav_build_settings.h"
 
 namespace cb {
 
 constexpr int32_t kDefaultNavBuildThreads = 4;
 constexpr int32_t kInitialCrowdSize = 256;
+constexpr float kDefaultFineAvoidanceRadius = 20.0f;
 
 class NavSettings : public Component {
   CB_COMPONENT(NavSettings, Component)
@@ -26,6 +29,12 @@ class NavSettings : public Component {
   // Threads that build tiles during one build (the main thread waits for them). The result is
   // the same for any count; four cut a section's load to about a third on a phone-sized CPU.
   int32_t buildThreads = kDefaultNavBuildThreads;
+  // Steering around other agents samples many velocities for agents within
+  // fineAvoidanceRadius (world units) of avoidanceFocus, the object a player watches; farther
+  // agents, and agents with no destination, sample a coarse pattern that costs a seventh as
+  // much. Without a focus every agent with a destination steers finely.
+  Ref<SceneObject> avoidanceFocus;
+  float fineAvoidanceRadius = kDefaultFineAvoidanceRadius;
 
   // The record for `agentTypeID`: the listed one, the defaults for 0, or one whose
   // agentTypeID is -1 (invalid) when the id is unknown.

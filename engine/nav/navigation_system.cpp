@@ -39,8 +39,20 @@ constexpr float kDestinationReach = 4.0f;
 constexpr float kArrivalEpsilon = 0.02f;
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolys = 512;
+// Obstacle avoidance parameter slots of every crowd: the fine one keeps Detour's defaults
+// (7 directions x 2 rings, refined 5 times: 75 samples); the coarse one samples 5 x 2 once.
+constexpr unsigned char kFineAvoidance = 3;
+constexpr unsigned char kCoarseAvoidance = 0;
 
 void Report(const std::string& message) { std::cerr << message << '\n'; }
+
+void SetUpAvoidance(dtCrowd& crowd) {
+  dtObstacleAvoidanceParams coarse = *crowd.getObstacleAvoidanceParams(kFineAvoidance);
+  coarse.adaptiveDivs = 5;
+  coarse.adaptiveRings = 2;
+  coarse.adaptiveDepth = 1;
+  crowd.setObstacleAvoidanceParams(kCoarseAvoidance, &coarse);
+}
 
 int BitsFor(int count) {
   return std::bit_width(std::bit_ceil(static_cast<unsigned>(std::max(1, count)))) - 1;
@@ -151,6 +163,7 @@ struct NavigationSystem::Impl {
       dtFreeCrowd(bigger);
       return false;
     }
+    SetUpAvoidance(*bigger);
     for (size_t slot = 0; slot < inst.filterMasks.size(); ++slot) {
       dtQueryFilter* f = bigger->getEditableFilter(static_cast<int>(slot));
       f->setIncludeFlags(IncludeFlags(inst.filterMasks[slot]));
@@ -237,6 +250,31 @@ struct NavigationSystem::Impl {
     return a.height * std::fabs(a.transform().lossyScale().y);
   }
 
+  // Where fine avoidance is spent this frame (read from NavSettings once per frame).
+  struct AvoidanceDetail {
+    bool hasFocus = false;
+    Vec3 focus;
+    float radius = kDefaultFineAvoidanceRadius;
+  } detail;
+
+  void ReadAvoidanceDetail() {
+    detail = {};
+    if (const NavSettings* s = settings()) {
+      detail.radius = s->fineAvoidanceRadius;
+      if (const SceneObject* focus = s->avoidanceFocus.get()) {
+        detail.hasFocus = true;
+        detail.focus = focus->transform().position();
+      }
+    }
+  }
+
+  bool FineAvoidance(const NavAgent& a) const {
+    if (!a.hasDestination_) return false;
+    if (!detail.hasFocus) return true;
+    const Vec3 d = a.position_ - detail.focus;
+    return d.SqrLength() <= detail.radius * detail.radius;
+  }
+
   dtCrowdAgentParams Params(Instance& inst, const NavAgent& a) {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
@@ -254,7 +292,7 @@ struct NavigationSystem::Impl {
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 3;
+    p.obstacleAvoidanceType = FineAvoidance(a) ? kFineAvoidance : kCoarseAvoidance;
     p.queryFilterType = static_cast<unsigned char>(FilterSlot(inst, a.areaMask));
     return p;
   }
@@ -339,6 +377,14 @@ struct NavigationSystem::Impl {
     a.remaining_ = 0;
     if (Instance* inst = Find(a.instance_); inst && a.crowdIndex_ >= 0)
       inst->crowd->resetMoveTarget(a.crowdIndex_);
+  }
+
+  // Whether the crowd still pursues (or has reached) the agent's last requested target.
+  bool TargetStands(const NavAgent& a) const {
+    const Instance* inst = Find(a.instance_);
+    if (!inst || a.crowdIndex_ < 0) return false;
+    const unsigned char state = inst->crowd->getAgent(a.crowdIndex_)->targetState;
+    return state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED;
   }
 
   bool RequestTarget(NavAgent& a) {
@@ -536,6 +582,7 @@ NavMeshInstance NavigationSystem::AddNavMeshData(std::shared_ptr<NavMeshData> da
     Report("navigation: out of memory setting up a mesh instance");
     return {};
   }
+  SetUpAvoidance(*inst->crowd);
   inst->filterMasks.push_back(kNavAllAreas);  // crowd slot 0 already includes every area
   inst->id = impl_->nextInstanceId++;
   inst->data = std::move(data);
@@ -660,6 +707,7 @@ void NavigationSystem::AfterUpdate() {
   auto& agents = impl_->agents;
   agents.erase(std::remove_if(agents.begin(), agents.end(), [](const Ref<NavAgent>& r) { return !r; }),
                agents.end());
+  impl_->ReadAvoidanceDetail();
   for (const Ref<NavAgent>& r : agents) {
     NavAgent& a = *r;
     if (a.crowdIndex_ < 0) {
@@ -699,6 +747,10 @@ void NavigationSystem::Unregister(NavAgent& agent) {
 
 bool NavigationSystem::SetDestination(NavAgent& agent, Vec3 target) {
   if (agent.crowdIndex_ < 0) return false;
+  // The point it already walks to: the path stands. Routines that repeat their destination
+  // every few frames would otherwise pay a path search each time, and the walk would start
+  // over from a fresh path. Only a request the crowd gave up on is tried again.
+  if (agent.hasDestination_ && target == agent.requested_ && impl_->TargetStands(agent)) return true;
   agent.requested_ = target;
   agent.hasDestination_ = true;
   if (impl_->RequestTarget(agent)) return true;

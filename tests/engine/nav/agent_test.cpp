@@ -83,6 +83,47 @@ TEST_F(AgentScene, CrowdSteersAgentsAroundOneAnother) {
   EXPECT_LT(Distance(b.transform().position(), {-10, 0, -12}), 0.5f);
 }
 
+// Steering samples finely near the scene's avoidance focus, as every agent did before there
+// was one, and coarsely far from it: a different walk, but still one that passes the other
+// agent and arrives.
+TEST(NavAgentAvoidance, FineNearTheFocusCoarseFarFromItAndBothPassEachOther) {
+  enum class Focus { None, Near, Far };
+  struct Walk {
+    std::vector<Vec3> trace;
+    float closest = 100;
+  };
+  auto walk = [](Focus focus) {
+    Scene scene;
+    AddGround(scene, {0, 0, 0}, 40, 40);
+    scene.Service<NavigationSystem>().AddNavMeshData(Build(scene, kBox));
+    if (focus != Focus::None) {
+      SceneObject& watched = scene.CreateObject("Player");
+      watched.transform().SetPosition(focus == Focus::Near ? Vec3{0, 0, 5} : Vec3{0, 0, 500});
+      scene.CreateObject("Settings").AddComponent<NavSettings>().avoidanceFocus = watched;
+    }
+    NavAgent* agents[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      SceneObject& o = scene.CreateObject("Fighter");
+      o.transform().SetPosition({i ? 10.0f : -10.0f, 0, 0});
+      agents[i] = &o.AddComponent<NavAgent>();
+      EXPECT_TRUE(agents[i]->SetDestination({i ? -10.0f : 10.0f, 0, 0.3f}));
+    }
+    Walk w;
+    for (int f = 0; f < 480; ++f) {
+      scene.RunFrame(kFrame);
+      for (NavAgent* a : agents) w.trace.push_back(a->transform().position());
+      w.closest = std::min(w.closest, Distance(agents[0]->transform().position(), agents[1]->transform().position()));
+    }
+    EXPECT_LT(Distance(agents[0]->transform().position(), {10, 0, 0.3f}), 0.5f);
+    EXPECT_LT(Distance(agents[1]->transform().position(), {-10, 0, 0.3f}), 0.5f);
+    EXPECT_GT(w.closest, 0.8f) << "two agents of radius 0.5 walked through each other";
+    return w;
+  };
+  const Walk unfocused = walk(Focus::None), near = walk(Focus::Near), far = walk(Focus::Far);
+  EXPECT_EQ(near.trace, unfocused.trace);
+  EXPECT_NE(far.trace, unfocused.trace);
+}
+
 TEST_F(AgentScene, ResetPathStopsAndOffMeshDestinationsAreRefused) {
   NavAgent& a = Spawn({0, 0, -12});
   ASSERT_TRUE(a.SetDestination({0, 0, 12}));
