@@ -16,6 +16,7 @@ void PhysicsWorld::Add(Collider& c) {
   if (c.record_) return;
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = &c;
+  rec->sceneObject = &c.sceneObject();
   rec->world = &w;
   if (c.serial_ == 0) c.serial_ = w.nextSerial++;
   rec->serial = c.serial_;

@@ -21,7 +21,7 @@ bool HitsTriggers(const PhysicsWorldImpl& w, QueryTriggers q) {
 // Layer and trigger flag are read live, so a layer change or a trigger switch made this frame
 // counts at once; shapes and poses are those of the last step or sync.
 bool Passes(const ColliderRecord& c, LayerMask mask, bool withTriggers) {
-  return mask.Contains(c.collider->sceneObject().layer()) && (withTriggers || !c.collider->isTrigger);
+  return mask.Contains(c.sceneObject->layer()) && (withTriggers || !c.collider->isTrigger);
 }
 
 struct LocalHit {
@@ -99,28 +99,32 @@ std::optional<LocalHit> RayCapsule(const btVector3& o, const btVector3& d, int a
   return LocalHit{*best, (p - closestOnAxis(p)) / r};
 }
 
-// The colliders behind the boxes a ray or a box touches (a ray callback serves box tests
-// too): an object's own collider, or each solid one of a body's compound, handed to `visit`
-// only when it passes the query's layers and trigger rule. Tested here, inside Bullet's walk
-// of its tree, so a crowd on other layers costs one check each and nothing is gathered.
-template <class Visit>
-struct PassingColliders : btBroadphaseRayCallback {
-  PassingColliders(LayerMask m, bool triggers, Visit& v) : mask(m), withTriggers(triggers), visit(v) {}
-  LayerMask mask;
-  bool withTriggers;
-  Visit& visit;
-
+// The objects whose boxes a ray or a box touches (a ray callback serves box tests too),
+// gathered first and tested after the walk of Bullet's tree: the layer test reads through
+// three objects, and in a tight loop those reads overlap, where inside the walk each one
+// waited for the last (an overlap over a thousand fighters cost half as much again).
+struct Candidates : btBroadphaseRayCallback {
+  explicit Candidates(std::vector<btCollisionObject*>& scratch) : objects(scratch) { objects.clear(); }
+  std::vector<btCollisionObject*>& objects;
   bool process(const btBroadphaseProxy* proxy) override {
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    auto* owner = o ? static_cast<ObjectOwner*>(o->getUserPointer()) : nullptr;
-    if (!owner) return true;
-    if (owner->collider) {
-      if (Passes(*owner->collider, mask, withTriggers)) visit(owner->collider);
-    } else if (owner->body) {
-      for (ColliderRecord* child : owner->body->children)
-        if (Passes(*child, mask, withTriggers)) visit(child);
-    }
+    objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
     return true;
+  }
+
+  // Each collider behind the objects that passes the query's layers and trigger rule: an
+  // object's own, or each solid one of a body's compound.
+  template <class F>
+  void ForEachPassing(LayerMask mask, bool withTriggers, F&& f) const {
+    for (btCollisionObject* o : objects) {
+      auto* owner = o ? static_cast<ObjectOwner*>(o->getUserPointer()) : nullptr;
+      if (!owner) continue;
+      if (owner->collider) {
+        if (Passes(*owner->collider, mask, withTriggers)) f(owner->collider);
+      } else if (owner->body) {
+        for (ColliderRecord* child : owner->body->children)
+          if (Passes(*child, mask, withTriggers)) f(child);
+      }
+    }
   }
 };
 
@@ -168,13 +172,14 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
       bestNormal = pose.getBasis() * hit->normal;
     }
   };
-  PassingColliders found(mask, withTriggers, consider);
+  Candidates found(w.queryScratch);
   for (int i = 0; i < 3; ++i) {
     found.m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
     found.m_signs[i] = found.m_rayDirectionInverse[i] < 0;
   }
   found.m_lambda_max = length;
   w.broadphase.rayTest(from, to, found);
+  found.ForEachPassing(mask, withTriggers, consider);
   if (!best) return std::nullopt;
   RaycastHit out;
   out.collider = best->collider;
@@ -201,8 +206,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
   auto consider = [&](ColliderRecord* rec) {
     if (SphereTouches(*rec, c, radius)) hits.push_back(rec);
   };
-  PassingColliders found(mask, withTriggers, consider);
+  Candidates found(w.queryScratch);
   w.broadphase.aabbTest(c - r, c + r, found);
+  found.ForEachPassing(mask, withTriggers, consider);
   std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
   out.reserve(hits.size());
   for (ColliderRecord* h : hits) out.push_back(h->collider);

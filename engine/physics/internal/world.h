@@ -49,6 +49,7 @@ struct ObjectOwner {
 
 struct ColliderRecord {
   Collider* collider = nullptr;
+  const SceneObject* sceneObject = nullptr;  // the collider's, for the queries' live layer test
   PhysicsWorldImpl* world = nullptr;
   uint64_t serial = 0;  // order of first entry into the world; orders events and overlaps
   BodyRecord* body = nullptr;  // owner, or nullptr when static
@@ -179,6 +180,7 @@ struct PhysicsWorldImpl {
 
   std::map<PairKey, PairState> pairs;
   std::vector<ContactEvent> pendingExits;  // pairs ended by a collider leaving
+  std::vector<btCollisionObject*> queryScratch;  // a query's broadphase candidates, kept for reuse
 
   // world_sync.cpp
   void ReadSettings();
