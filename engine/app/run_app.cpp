@@ -356,6 +356,16 @@ bool GameRun::BrowserFrame(double now) {
   try {
     if (stepper_->EndBeforeNextFrame()) return false;
     stepper_->RunFrame(now);
+    // Headless in a page (measuring the engine's own frame cost): fixed frames as fast as
+    // they go, as on the desktop, but the page gets control back every kHeadlessBatchSeconds.
+    if (!loop_.realTime) {
+      const auto batchBegin = std::chrono::steady_clock::now();
+      constexpr std::chrono::duration<double> kHeadlessBatchSeconds(0.012);
+      while (std::chrono::steady_clock::now() - batchBegin < kHeadlessBatchSeconds) {
+        if (stepper_->EndBeforeNextFrame()) return false;
+        stepper_->RunFrame(now);
+      }
+    }
     return true;
   } catch (const std::exception& e) {
     ReportFrameError(e);
@@ -434,6 +444,8 @@ int RunGame(const AppConfig& config, const AppHooks& hooks, const RunEnvironment
   auto costs = std::make_shared<PageQuery>("cagebreakFrameCosts", [run] { return run->CostsText(); });
   if (HandFramesToBrowser([run](double now) { return run->BrowserFrame(now); },
                           [run, page, dump, costs] {
+                            // The frames' costs, for measuring, before the run's outputs.
+                            EchoToBrowserConsole("cagebreak-costs ", run->CostsText());
                             // A page has no exit code: the console line stands in for it.
                             EchoToBrowserConsole("cagebreak: exit ", std::to_string(run->Finish()));
                           }))

@@ -14,18 +14,34 @@ export const siteFolder = path.resolve(here, '../../build/web');
 const mimeTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                     '.data': 'application/octet-stream', '.svg': 'image/svg+xml' };
 
-export function startServer() {
-  if (!fs.existsSync(path.join(siteFolder, 'index.html')))
-    throw new Error(`${siteFolder}/index.html is missing: run tools/web first`);
+export const threadedSiteFolder = path.resolve(here, '../../build/web-threads');
+
+// `isolated`: with the cross-origin isolation headers a threaded build needs.
+export function startServer({ folder = siteFolder, isolated = false } = {}) {
+  if (!fs.existsSync(path.join(folder, 'index.html')))
+    throw new Error(`${folder}/index.html is missing: run tools/web first`);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(siteFolder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(siteFolder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(folder, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': mimeTypes[path.extname(file)] ?? 'application/octet-stream',
-                         'Cache-Control': 'no-cache' });
+    // no-cache with a validator: a rebuilt game is never mixed with an old one, and a page
+    // loaded again in the same browser reuses what the browser kept (its compiled code too).
+    const stat = fs.statSync(file);
+    const tag = `"${stat.size}-${stat.mtimeMs}"`;
+    const headers = { 'Content-Type': mimeTypes[path.extname(file)] ?? 'application/octet-stream',
+                      'Cache-Control': 'no-cache', ETag: tag };
+    if (isolated) {
+      headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+      headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+    }
+    if (req.headers['if-none-match'] === tag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    res.writeHead(200, headers);
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -41,13 +57,13 @@ export function newProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'cagebreak-profile-'));
 }
 
-export function launchBrowser(profile) {
+export function launchBrowser(profile, extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling'],
+           '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling', ...extraArgs],
   });
 }
 

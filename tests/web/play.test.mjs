@@ -39,18 +39,18 @@ async function touch(client, type, points) {
   await client.send('Input.dispatchTouchEvent', { type, touchPoints: points });
 }
 
-// The time stamp of the store file in the browser's IndexedDB (where the save folder is
-// mounted), read past the game's in-memory copy.
-function storedTimestamp(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/save');
+// The time stamp of a file in the browser's IndexedDB (where its folder is mounted), read
+// past the game's in-memory copy: the store by default, or the settings.
+function storedTimestamp(page, file = '/save/prefs.sqlite') {
+  return page.evaluate((file) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(file.slice(0, file.lastIndexOf('/')));
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
-      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/prefs.sqlite');
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
       get.onsuccess = () => resolve(get.result ? get.result.timestamp.getTime() : null);
       get.onerror = () => reject(get.error);
     };
-  }));
+  }), file);
 }
 
 async function gameReady(page) {
@@ -96,6 +96,7 @@ test('a finger plays: a tap on Play starts level 1 once, a drag moves the player
     assert.equal(started.length, 1, JSON.stringify(started));
     assert.equal(started[0].level, 1);
     assert.equal(started[0].how, 'first');
+    assert.ok(await page.evaluate(() => document.fullscreenElement !== null), 'the first tap did not go fullscreen');
 
     const before = await playerNow(page);
     // A drag upwards from the middle of the screen steers like the floating joystick.
@@ -125,7 +126,12 @@ test('a finger plays: a tap on Play starts level 1 once, a drag moves the player
     await touch(client, 'touchEnd', []);
 
     assert.ok(await distinctColours(page) > 20, 'the screenshot is blank');
-    assert.deepEqual(seen.errors, []);
+    // The first touch after the page went fullscreen arrives while the browser still resizes
+    // it, so the browser may refuse that one touch's preventDefault (and says so); every later
+    // touch is the page's own.
+    const resizing = seen.errors.filter((e) => e.startsWith('Ignored attempt to cancel a touchstart event'));
+    assert.ok(resizing.length <= 1, JSON.stringify(resizing));
+    assert.deepEqual(seen.errors.filter((e) => !resizing.includes(e)), []);
   } finally {
     await browser.close();
   }
@@ -152,6 +158,10 @@ test('the bot wins level 1, and a hidden, then closed page comes back at the sav
     const written = await page.evaluate(() => Module.FS.stat('/save/prefs.sqlite').mtime.getTime());
     await new Promise((r) => setTimeout(r, 1500));
     assert.equal(await storedTimestamp(page), written, 'hiding the page did not write the store to IndexedDB');
+    // The settings live beside it (written as the page took its size).
+    const settingsWritten = await page.evaluate(() => Module.FS.stat('/config/settings.json').mtime.getTime());
+    assert.equal(await storedTimestamp(page, '/config/settings.json'), settingsWritten,
+                 'the settings did not reach IndexedDB');
     assert.deepEqual(seen.errors, []);
     await browser.close();
 
