@@ -20,13 +20,13 @@ print(`machine: ${os.cpus().length} cores (nproc ${execFileSync('nproc').toStrin
 
 // --- download ---
 if (wanted('download')) {
-let rawTotal = 0, gzipTotal = 0;
-for (const name of ['index.html', 'cagebreak.js', 'cagebreak.wasm', 'cagebreak.data', 'icon.svg']) {
-  const bytes = fs.readFileSync(path.join(h.siteFolder, name));
-  const gzip = zlib.gzipSync(bytes, { level: 9 }).length;
-  rawTotal += bytes.length;
-  gzipTotal += gzip;
-  print(`download ${name}: ${(bytes.length / 1e6).toFixed(3)} MB raw, ${(gzip / 1e6).toFixed(3)} MB gzip`);
+  let rawTotal = 0, gzipTotal = 0;
+  for (const name of ['index.html', 'cagebreak.js', 'cagebreak.wasm', 'cagebreak.data', 'icon.svg']) {
+    const bytes = fs.readFileSync(path.join(h.siteFolder, name));
+    const gzip = zlib.gzipSync(bytes, { level: 9 }).length;
+    rawTotal += bytes.length;
+    gzipTotal += gzip;
+    print(`download ${name}: ${(bytes.length / 1e6).toFixed(3)} MB raw, ${(gzip / 1e6).toFixed(3)} MB gzip`);
 }
 print(`download total: ${(rawTotal / 1e6).toFixed(2)} MB raw, ${(gzipTotal / 1e6).toFixed(2)} MB gzip (goal: at most 5 MB gzip)`);
 }
@@ -48,16 +48,16 @@ const firstFrameHook = () => {
 
 // --- navigation to the first drawn frame ---
 if (wanted('first-frame')) {
-const firstFrames = [];
-for (let i = 0; i < 5; ++i) {
-  const browser = await h.launchBrowser(h.newProfile());
-  const page = await browser.newPage();
-  await page.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true });
-  await page.evaluateOnNewDocument(firstFrameHook);
-  await page.goto(h.siteUrl(server, '?fresh'));
-  await page.waitForFunction(() => window.cagebreakFirstFrame !== undefined, { timeout: 60000 });
-  firstFrames.push(await page.evaluate(() => window.cagebreakFirstFrame));
-  await browser.close();
+  const firstFrames = [];
+  for (let i = 0; i < 5; ++i) {
+    const browser = await h.launchBrowser(h.newProfile());
+    const page = await browser.newPage();
+    await page.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true });
+    await page.evaluateOnNewDocument(firstFrameHook);
+    await page.goto(h.siteUrl(server, '?fresh'));
+    await page.waitForFunction(() => window.cagebreakFirstFrame !== undefined, { timeout: 60000 });
+    firstFrames.push(await page.evaluate(() => window.cagebreakFirstFrame));
+    await browser.close();
 }
 firstFrames.sort((a, b) => a - b);
 print(`navigation to first drawn frame: median ${firstFrames[2].toFixed(0)} ms (of 5: ${firstFrames.map((t) => t.toFixed(0)).join(', ')}; goal: at most 2000 ms)`);
@@ -75,20 +75,20 @@ print(`navigation to first drawn frame: median ${firstFrames[2].toFixed(0)} ms (
 // seconds are slower; level 2 shows the optimised code.
 const REPEATS = 5;
 if (wanted('frame-cost')) {
-execFileSync('cmake', ['--preset', 'release'], { cwd: root, stdio: 'ignore' });
-execFileSync('cmake', ['--build', '--preset', 'release', '--target', 'cagebreak'], { cwd: root, stdio: 'ignore' });
-const native = path.join(root, 'build/release/bin/cagebreak');
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'cagebreak-figures-'));
-function nativeRun(frameCount) {
-  const events = path.join(scratch, `events-${frameCount}.jsonl`);
-  const save = fs.mkdtempSync(path.join(scratch, 'save-'));
-  const start = process.hrtime.bigint();
-  execFileSync(native, ['--headless', '--autoplay', '--seed', '1', '--frames', String(frameCount), '--save-dir', save,
-                        '--events', events],
-               { env: { ...process.env, ALSOFT_DRIVERS: 'null', SDL_AUDIODRIVER: 'dummy' } });
-  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  const lines = fs.readFileSync(events, 'utf8').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
-  return { seconds, lines };
+  execFileSync('cmake', ['--preset', 'release'], { cwd: root, stdio: 'ignore' });
+  execFileSync('cmake', ['--build', '--preset', 'release', '--target', 'cagebreak'], { cwd: root, stdio: 'ignore' });
+  const native = path.join(root, 'build/release/bin/cagebreak');
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'cagebreak-figures-'));
+  function nativeRun(frameCount) {
+    const events = path.join(scratch, `events-${frameCount}.jsonl`);
+    const save = fs.mkdtempSync(path.join(scratch, 'save-'));
+    const start = process.hrtime.bigint();
+    execFileSync(native, ['--headless', '--autoplay', '--seed', '1', '--frames', String(frameCount), '--save-dir', save,
+                          '--events', events],
+                 { env: { ...process.env, ALSOFT_DRIVERS: 'null', SDL_AUDIODRIVER: 'dummy' } });
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    const lines = fs.readFileSync(events, 'utf8').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
+    return { seconds, lines };
 }
 // The frames from each of the first two levels' start (after its loading frame) to its win.
 function fights(lines) {
@@ -155,8 +155,13 @@ if (wanted('stall')) {
     await h.waitFor(seen, 'level 2 to start', (s) => h.eventsNamed(s, 'level_started').length > 1, 600);
     await new Promise((r) => setTimeout(r, 1000));
     const frameMs = await page.evaluate(() => window.cagebreakFrameMs);
+    const costs = JSON.parse(await page.evaluate(() => Module.cagebreakFrameCosts()));
     await browser.close();
     site.close();
+    // The page's own drawing work: the GL calls handed to the browser (its GPU process
+    // rasterises them apart, in software here).
+    print(`${build.name}: drawn run (${costs.frames} frames): engine step ${(1000 * costs.stepSeconds / costs.frames).toFixed(3)} ms ` +
+          `a frame, the renderer's GL calls ${(1000 * (costs.wholeSeconds - costs.stepSeconds) / costs.frames).toFixed(3)} ms a frame`);
     const typical = [...frameMs].sort((a, b) => a - b)[Math.floor(frameMs.length / 2)];
     for (const started of h.eventsNamed(seen, 'level_started')) {
       const near = frameMs.slice(Math.max(0, started.frame - 4), started.frame + 4);
