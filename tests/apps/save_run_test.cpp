@@ -5,7 +5,9 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/prefs_store.h"
+#include "engine/store/time_stamp.h"
 #include "tests/apps/child_process.h"
 #include "tests/engine/store/temp_folder.h"
 
@@ -58,6 +61,20 @@ std::vector<json> LevelStarts(const fs::path& log) {
   return starts;
 }
 
+// Seconds from the time stamp of the save in `saves` until now. The stamp is written at the
+// quit, before the run writes its dump and exits, so under a slow build this is longer than
+// the time since the process ended.
+double SecondsSinceSave(const fs::path& saves) {
+  const SystemClock clock;
+  const std::optional<std::int64_t> stamp = ParseTimeStamp(PrefsStore::Open(saves).GetString("CurrentTime"));
+  const std::optional<LocalTicks> saved = stamp ? DecodeTimeStamp(*stamp, clock) : std::nullopt;
+  if (!saved) {
+    ADD_FAILURE() << "the save in " << saves << " has no readable time stamp";
+    return 0;
+  }
+  return static_cast<double>(LocalTicksAt(clock.Now(), clock) - *saved) / kTicksPerSecond;
+}
+
 // The current values a save keeps (the hub's part of them).
 const char* const kSavedHubFields[] = {
     "damageUpgradeCurrentAmount", "damageUpgradeCurrentCost", "fireRateUpgradeCurrentAmount",
@@ -89,7 +106,6 @@ TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfT
   // The bot shops in the first base, wins level 1 and walks into level 2 (it starts about
   // frame 1150).
   const json first = Run(saves, 1400, log, {"--autoplay"});
-  const auto savedBy = std::chrono::system_clock::now();  // run 1 saved at its quit, just before
   const std::vector<json> firstStarts = LevelStarts(log);
   ASSERT_GE(firstStarts.size(), 2u);
   ASSERT_EQ(firstStarts.back()["level"], 2) << "the bot should have reached level 2";
@@ -116,7 +132,8 @@ TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfT
   // Run 1's save with three gang members, played 10 minutes later and 1 hour earlier, quit at
   // the start screen. The shipped hub pays each member 2 coins every 15 s: 40 payouts of 6.
   // The real time since the save counts too: on a slow machine (a sanitizer build on two busy
-  // cores) it can reach the next interval or two, each one payout more.
+  // cores) it can reach the next interval or two, each one payout more. 600 s is a whole
+  // number of intervals, so the real time adds exactly its own whole intervals.
   for (const auto& [shift, paid] : {std::pair{"600", 240}, std::pair{"-3600", 0}}) {
     const fs::path later = temp.path() / (std::string("later") + shift);
     fs::copy(saved, later);
@@ -126,7 +143,7 @@ TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfT
       store.Save();
     }
     const json away = Run(later, 5, log, {"--clock-shift", shift});
-    const double realGap = std::chrono::duration<double>(std::chrono::system_clock::now() - savedBy).count();
+    const double realGap = SecondsSinceSave(saved);
     const int extra = paid > 0 ? 6 * static_cast<int>(realGap / 15) : 0;
     const int got = FieldsOf(away, "CurrencyManager")["coins"];
     EXPECT_GE(got, coins + paid) << "clock shifted by " << shift << " s";
