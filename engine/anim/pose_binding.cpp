@@ -136,8 +136,15 @@ void PoseBinding::ApplyLayer(int layer, float layerWeight, LayerBlending blendin
 }
 
 void PoseBinding::Write() const {
+  // A bone's channels sit side by side, so its handle is looked up once for all of them.
+  const Ref<SceneObject>* resolved = nullptr;
+  SceneObject* o = nullptr;
   for (size_t c = 0; c < channels_.size(); ++c) {
-    SceneObject* o = channels_[c].target.get();
+    const Ref<SceneObject>& target = channels_[c].target;
+    if (!resolved || !(target == *resolved)) {
+      o = target.get();
+      resolved = &target;
+    }
     if (!o) continue;
     switch (channels_[c].channel) {
       case ClipChannel::Position: o->transform().SetLocalPosition(pose_[c].vector); break;

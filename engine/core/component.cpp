@@ -10,10 +10,6 @@ void Component::SetEnabled(bool enabled) {
   scene().OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed() && !inConstruction_ && owner_->activeInHierarchy();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (scene().dormant()) return {};
   return scene().routines().Start(*this, std::move(routine));

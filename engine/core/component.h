@@ -37,7 +37,7 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && ownerActive_ && !inConstruction_ && !destroyed(); }
   bool started() const { return started_; }
 
   RoutineHandle StartRoutine(Routine routine);
@@ -82,6 +82,9 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without its OnDisable yet
   bool inConstruction_ = false;  // being loaded or cloned: no callbacks until the tree is whole
+  // The owner's activeInHierarchy, kept here so that the frame's passes, which ask every
+  // component, read only the component's own memory.
+  bool ownerActive_ = true;
   int routineCount_ = 0;
 };
 

@@ -84,10 +84,8 @@ AssetLibrary& Scene::assets() const {
   return *assets_;
 }
 
-Object* Scene::Resolve(SlotId id) const {
-  Object* o = slots_.Get(id);
-  return o && !o->destroyed_ ? o : nullptr;
-}
+// A destroyed object's slot was vacated when it was destroyed.
+Object* Scene::Resolve(SlotId id) const { return slots_.Get(id); }
 
 SlotId Scene::Register(Object& o) {
   o.scene_ = this;
@@ -117,6 +115,7 @@ Component& Scene::AttachComponent(SceneObject& owner, std::unique_ptr<Component>
   assert(component && &owner.scene() == this);
   Component& c = *component;
   c.owner_ = &owner;
+  c.ownerActive_ = owner.activeInHierarchy();
   Register(c);
   owner.components_.push_back(std::move(component));
   components_.push_back(&c);
@@ -211,6 +210,7 @@ void Scene::Destroy(Object* object) {
   }
   auto& c = static_cast<Component&>(*object);
   c.destroyed_ = true;
+  slots_.Vacate(c.id_);
   destroyedComponents_.push_back(&c);
   Teardown(c);
 }
@@ -222,11 +222,13 @@ void Scene::DestroyTree(SceneObject& root) {
   std::vector<SceneObject*> tree;
   std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
     o.destroyed_ = true;
+    slots_.Vacate(o.id_);
     tree.push_back(&o);
     destroyedObjects_.push_back(&o);
     for (auto& c : o.components_) {
       if (c->destroyed_) continue;  // destroyed on its own earlier this frame
       c->destroyed_ = true;
+      slots_.Vacate(c->id_);
       destroyedComponents_.push_back(c.get());
     }
     for (SceneObject* ch : o.children_) mark(*ch);

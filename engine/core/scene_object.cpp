@@ -40,6 +40,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::RefreshActiveInHierarchy() {
   activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  for (auto& c : components_) c->ownerActive_ = activeInHierarchy_;
   for (SceneObject* c : children_) c->RefreshActiveInHierarchy();
 }
 

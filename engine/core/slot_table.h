@@ -31,6 +31,12 @@ class SlotTable {
     return s.generation == id.generation ? s.entry : nullptr;
   }
 
+  // The id stops naming its entry now, while the slot stays taken until Remove: a lookup
+  // then answers from the table alone, without reading the entry.
+  void Vacate(SlotId id) {
+    if (Get(id)) slots_[id.index].entry = nullptr;
+  }
+
   void Remove(SlotId id) {
     Slot& s = slots_[id.index];
     s.entry = nullptr;

@@ -117,7 +117,10 @@ void ParticleEffect::Simulate(float dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   constexpr float kStandardGravity = 9.81f;
   Vec3 gravity = Vec3::Down() * (kStandardGravity * gravityScale);
-  if (simulationSpace == SimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+  // Only moving particles need the pull in local space; an idle effect (most of a crowd's)
+  // skips the walk up its chain.
+  if (simulationSpace == SimulationSpace::Local && !particles_.empty())
+    gravity = transform().InverseTransformDirection(gravity);
   const float keep = std::fmax(0.0f, 1 - drag * dt);
 
   // Age and move what is out; emission follows, so a new particle starts its life at age 0.

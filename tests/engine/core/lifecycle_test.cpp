@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/scene.h"
@@ -188,6 +189,41 @@ TEST(Lifecycle, DeactivationAndDisableCallbacks) {
   log.Clear();
   rc.SetEnabled(true);
   EXPECT_EQ(log.lines, (Lines{"c:enable"}));
+}
+
+// isActiveAndEnabled answers from the component alone, so every way an object's place in an
+// active hierarchy changes must reach the components on it and below it.
+TEST(Lifecycle, ActiveAndEnabledFollowsEveryChangeOfTheHierarchy) {
+  Scene scene;
+  SceneObject& top = scene.CreateObject("top");
+  SceneObject& middle = scene.CreateObject("middle", &top);
+  SceneObject& leaf = scene.CreateObject("leaf", &middle);
+  SceneObject& shelf = scene.CreateObject("shelf");
+  shelf.SetActive(false);
+  Component& onLeaf = leaf.AddComponent<Recorder>();
+  Component& onShelf = shelf.AddComponent<Recorder>();  // added while inactive
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool leafRuns, shelfRuns;
+  };
+  const Case cases[] = {
+      {"at first", [] {}, true, false},
+      {"top off", [&] { top.SetActive(false); }, false, false},
+      {"top on", [&] { top.SetActive(true); }, true, false},
+      {"leaf under the inactive shelf", [&] { leaf.SetParent(&shelf); }, false, false},
+      {"shelf on", [&] { shelf.SetActive(true); }, true, true},
+      {"shelf under a hidden middle", [&] { middle.SetActive(false), shelf.SetParent(&middle); }, false, false},
+      {"leaf back to the top", [&] { leaf.SetParent(&top); }, true, false},
+      {"leaf's component disabled", [&] { onLeaf.SetEnabled(false); }, false, false},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(onLeaf.isActiveAndEnabled(), c.leafRuns) << c.what;
+    EXPECT_EQ(onShelf.isActiveAndEnabled(), c.shelfRuns) << c.what;
+  }
+  SceneObject& copy = scene.Clone(shelf);  // a copy of an object whose parent is hidden, at the root
+  EXPECT_TRUE(copy.GetComponent<Recorder>()->isActiveAndEnabled());
 }
 
 TEST(Lifecycle, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
