@@ -75,4 +75,12 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
   SetRotation(Quat::LookRotation(dir, worldUp));
 }
 
+void Transform::LookAtOffset(Vec3 worldOffset, Vec3 worldUp) {
+  // (p + offset) - p, not offset: the sum rounds, and the turn must be LookAt's.
+  const Vec3 here = position();
+  Vec3 dir = (here + worldOffset) - here;
+  if (dir.SqrLength() < 1e-12f) return;
+  SetRotation(Quat::LookRotation(dir, worldUp));
+}
+
 }  // namespace cb

@@ -42,6 +42,8 @@ class Transform {
   Vec3 up() const { return rotation() * Vec3::Up(); }
   // Turns forward towards a world point; nothing when the point is this position.
   void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::Up());
+  // LookAt(position() + offset), to the bit, walking the parent chain for the position once.
+  void LookAtOffset(Vec3 worldOffset, Vec3 worldUp = Vec3::Up());
   void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
   void Rotate(Quat worldRotation) { SetRotation(worldRotation * rotation()); }
 

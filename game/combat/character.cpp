@@ -435,7 +435,7 @@ void Character::LateUpdate() {
   if (!gameManagers || !characterCanvas || !gameManagers->mainCamera) return;
   // A billboard: the canvas faces the way the camera looks, parallel to the view plane.
   cb::Transform& canvas = characterCanvas->transform();
-  canvas.LookAt(canvas.position() + gameManagers->mainCamera->transform().forward());
+  canvas.LookAtOffset(gameManagers->mainCamera->transform().forward());
 }
 
 // Contacts ------------------------------------------------------------------------------------

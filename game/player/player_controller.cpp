@@ -173,7 +173,7 @@ void PlayerController::Movement() {
     // The flattened right vector is used as it is; the new forward is normalised below.
     cb::Vec3 forward = r * direction.x + f.Normalized() * direction.y;
     // A camera looking straight down with a vertical joystick gives no forward: keep facing.
-    if (forward.SqrLength() >= kEqualSquared) transform().LookAt(transform().position() + forward.Normalized());
+    if (forward.SqrLength() >= kEqualSquared) transform().LookAtOffset(forward.Normalized());
   }
 }
 

@@ -60,5 +60,22 @@ TEST(Transform, LookAtPointsForwardAtTheTarget) {
   EXPECT_EQ(o.transform().rotation(), before);
 }
 
+// LookAtOffset must turn exactly as LookAt(position() + offset) does, to the bit, under a
+// parent chain and with offsets that round when added to a far-off position.
+TEST(Transform, LookAtOffsetTurnsAsLookAtAtThePositionPlusTheOffset) {
+  Scene scene;
+  SceneObject& parent = scene.CreateObject("parent");
+  parent.transform().SetLocalPosition({1000.3f, 2, -777.7f});
+  parent.transform().SetLocalRotation(Quat::Euler(10, 33, 0));
+  SceneObject& a = scene.CreateObject("a", &parent);
+  SceneObject& b = scene.CreateObject("b", &parent);
+  for (Vec3 offset : {Vec3{0.1f, 0, 0.3f}, Vec3{-0.7071f, 0.01f, 0.7071f}, Vec3{1e-7f, 0, 0}, Vec3{0, 0, 0}}) {
+    for (SceneObject* o : {&a, &b}) o->transform().SetLocalPosition({3.3f, 0.5f, -1.25f});
+    a.transform().LookAt(a.transform().position() + offset);
+    b.transform().LookAtOffset(offset);
+    EXPECT_EQ(a.transform().localRotation(), b.transform().localRotation()) << offset.x << " " << offset.z;
+  }
+}
+
 }  // namespace
 }  // namespace cb
