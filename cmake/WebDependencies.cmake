@@ -1,8 +1,9 @@
 # The browser build's libraries: built for wasm by tools/web into CAGEBREAK_WEB_PREFIX (SDL2,
 # Bullet, SQLite from Debian's sources, Recast/Detour from third_party/, header-only libraries
 # copied from their Debian packages). The targets carry the names the native build finds, so
-# the engine's CMake files are the same for both. The build is single-threaded
-# (engine/platform/background_task.h), so any static host serves it.
+# the engine's CMake files are the same for both. The build is single-threaded unless
+# CAGEBREAK_WEB_THREADS (tools/web --threads; engine/platform/background_task.h): any static
+# host serves the single-threaded one, the threaded one needs cross-origin isolation headers.
 if(NOT CAGEBREAK_WEB_PREFIX OR NOT EXISTS "${CAGEBREAK_WEB_PREFIX}/.done")
   message(FATAL_ERROR "the browser build needs its libraries: run tools/web, which builds them "
                       "and configures this build with -DCAGEBREAK_WEB_PREFIX")
@@ -42,3 +43,12 @@ target_link_libraries(RecastNavigation::DetourTileCache INTERFACE RecastNavigati
 # many times slower. Browsers with them: Chrome 95, Firefox 100, Safari 15.2 and later.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+
+option(CAGEBREAK_WEB_THREADS "browser build with threads (needs libraries built with -pthread)" OFF)
+if(CAGEBREAK_WEB_THREADS)
+  add_compile_options(-pthread)
+  # The workers start with the page: a thread asked for later would wait for the page's event
+  # loop, which a main thread blocked in join never returns to. One for the navigation's
+  # background build and one for each of its tile workers (kDefaultNavBuildThreads), twice.
+  add_link_options(-pthread -sPTHREAD_POOL_SIZE=10)
+endif()

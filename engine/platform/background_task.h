@@ -1,7 +1,8 @@
 #pragma once
-// Work handed off the main thread. The browser build is single-threaded, so any static host
-// serves it (threads would need cross-origin isolation headers from the host): there the work
-// runs at once, inside the call, and the future is ready when the call returns. Callers read
+// Work handed off the main thread. The shipped browser build is single-threaded, so any static
+// host serves it (threads need cross-origin isolation headers from the host; tools/web
+// --threads builds that variant): there the work runs at once, inside the call, and the
+// future is ready when the call returns. Callers read
 // the result when it is ready, never sooner, so both builds see results at the same frames
 // whenever the work is done within a frame.
 #include <algorithm>
