@@ -440,7 +440,11 @@ template <class F>
 void Scene::ForEachRunning(const std::vector<Component*>& pass, F&& visit) {
   // A component added during the pass (a spawn in Update) waits for the next one.
   const size_t n = pass.size();
+  // The components lie apart in memory and a big scene's do not fit the cache: asking for the
+  // one a few places ahead hides the wait for it behind the work on this one.
+  constexpr size_t kFetchAhead = 4;
   for (size_t i = 0; i < n; ++i) {
+    if (i + kFetchAhead < n) __builtin_prefetch(pass[i + kFetchAhead]);
     Component* c = pass[i];
     if (c->started_ && c->isActiveAndEnabled()) visit(*c);
   }

@@ -69,18 +69,17 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
   SetRotation(r);
 }
 
-void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
-  Vec3 dir = worldTarget - position();
-  if (dir.SqrLength() < 1e-12f) return;
-  SetRotation(Quat::LookRotation(dir, worldUp));
+void Transform::TurnForwardAlong(Vec3 worldDirection, Vec3 worldUp) {
+  if (worldDirection.SqrLength() < 1e-12f) return;
+  SetRotation(Quat::LookRotation(worldDirection, worldUp));
 }
+
+void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) { TurnForwardAlong(worldTarget - position(), worldUp); }
 
 void Transform::LookAtOffset(Vec3 worldOffset, Vec3 worldUp) {
   // (p + offset) - p, not offset: the sum rounds, and the turn must be LookAt's.
   const Vec3 here = position();
-  Vec3 dir = (here + worldOffset) - here;
-  if (dir.SqrLength() < 1e-12f) return;
-  SetRotation(Quat::LookRotation(dir, worldUp));
+  TurnForwardAlong((here + worldOffset) - here, worldUp);
 }
 
 }  // namespace cb

@@ -58,6 +58,9 @@ class Transform {
   uint32_t version() const { return version_; }
 
  private:
+  // Nothing when the direction is (nearly) zero.
+  void TurnForwardAlong(Vec3 worldDirection, Vec3 worldUp);
+
   SceneObject* owner_;
   Vec3 localPosition_;
   Quat localRotation_;
