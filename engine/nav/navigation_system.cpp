@@ -417,6 +417,30 @@ struct NavigationSystem::Impl {
     if (a.hasDestination_ && !RequestTarget(a)) ClearPath(a);
   }
 
+  // A small move of the object (a physics push, mostly: bodies part overlapping fighters a
+  // little every step) slides the agent along the mesh to there and keeps its corridor, its
+  // wall boundary and its velocity. Leaving the crowd and joining again would throw all of
+  // that away and search the whole path anew, for a move of a few centimetres. False when the
+  // move is too far for a slide or the agent is not walking the mesh: then it teleports.
+  bool Slide(NavAgent& a, Vec3 position) {
+    if (DistanceXZ(position, a.position_) > AgentRadius(a)) return false;
+    Instance* inst = Find(a.instance_);
+    if (!inst || a.crowdIndex_ < 0) return false;
+    dtCrowdAgent* ag = inst->crowd->getEditableAgent(a.crowdIndex_);
+    if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+    const float to[3] = {position.x, position.y, position.z};
+    if (!ag->corridor.movePosition(to, inst->query, inst->crowd->getFilter(ag->params.queryFilterType)))
+      return false;
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    a.position_ = ToVec(ag->npos);
+    return true;
+  }
+
+  static float DistanceXZ(Vec3 p, Vec3 q) {
+    const float dx = p.x - q.x, dz = p.z - q.z;
+    return std::sqrt(dx * dx + dz * dz);
+  }
+
   void Settle(NavAgent& a, float dt) {
     Instance* inst = Find(a.instance_);
     const dtCrowdAgent* ag = inst->crowd->getAgent(a.crowdIndex_);
@@ -717,7 +741,8 @@ void NavigationSystem::AfterUpdate() {
     if (a.updatePosition && a.transform().version() != a.writtenVersion_) {
       // Someone else moved the object. A write of the agent's own position (physics syncing
       // a body, say) is not a move.
-      if (Distance(a.transform().position(), a.position_) > 1e-3f) impl_->Teleport(a, a.transform().position());
+      const Vec3 movedTo = a.transform().position();
+      if (Distance(movedTo, a.position_) > 1e-3f && !impl_->Slide(a, movedTo)) impl_->Teleport(a, movedTo);
       a.writtenVersion_ = a.transform().version();
       if (a.crowdIndex_ < 0) continue;
     }

@@ -194,6 +194,30 @@ TEST_F(AgentScene, MovingTheObjectWhileUpdatesAreOnMovesTheAgentWithIt) {
   EXPECT_LT(Distance(a.transform().position(), {12, 0, 12}), 0.2f);
 }
 
+// Bodies parting overlapping fighters nudge them a few centimetres every step: the agent goes
+// along with the nudge, keeps its path, and a nudge into a wall stops at the wall.
+TEST_F(AgentScene, SmallNudgesMoveTheAgentAlongTheMeshAndKeepItsPath) {
+  NavAgent& a = Spawn({-6, 0, -12});
+  a.speed = 3;
+  ASSERT_TRUE(a.SetDestination({-6, 0, 12}));
+  RunFrames(scene, 5);
+  const Vec3 destination = a.destination();
+  float closestToCentre = 100;
+  for (int i = 0; i < 240; ++i) {
+    const Vec3 before = a.transform().position();
+    a.transform().SetPosition(before + Vec3{0.05f, 0, 0});  // towards the obstacle
+    scene.RunFrame(kFrame);
+    const Vec3 p = a.transform().position();
+    closestToCentre = std::min(closestToCentre, std::max(std::fabs(p.x), std::fabs(p.z)));
+    if (i == 0) EXPECT_NEAR(p.x, before.x + 0.05f, 0.03f) << "the nudge moved the agent";
+    ASSERT_TRUE(a.hasPath()) << "frame " << i;
+    EXPECT_EQ(a.destination(), destination);
+  }
+  EXPECT_GE(closestToCentre, 4.3f) << "nudged through the obstacle's wall";
+  RunFrames(scene, 600);
+  EXPECT_LT(Distance(a.transform().position(), destination), 0.3f);
+}
+
 TEST_F(AgentScene, DisabledAgentsNeitherMoveNorKeepAPathAndSnapToTheMeshWhenEnabled) {
   NavAgent& a = Spawn({0, 0, -12});
   ASSERT_TRUE(a.SetDestination({0, 0, 12}));
