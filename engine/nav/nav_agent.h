@@ -3,7 +3,9 @@
 // steering around other agents (DetourCrowd), every frame after the routines run.
 //
 // The object's transform follows the agent while updatePosition is on; moving the transform
-// from elsewhere then moves the agent to the nearest point of the mesh. With updatePosition
+// from elsewhere then moves the agent with it: a move within the agent's radius (a push)
+// slides it along the mesh and keeps its path, a longer one puts it on the nearest point of
+// the mesh and plans its path again. With updatePosition
 // off the agent goes on moving on its own and the transform is left to its caller; `Warp`
 // puts both in one place again. Disabling the agent drops its path and takes it off the mesh;
 // enabling it snaps it (and its object) onto the nearest mesh point.
