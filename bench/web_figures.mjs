@@ -110,7 +110,7 @@ const sampleCosts = () => {
 };
 async function browserFightsMs() {
   const browser = await h.launchBrowser(h.newProfile());
-  const { page, seen } = await h.openGame(browser, h.siteUrl(server, '?headless&autoplay&events&fresh&seed=1&frames=2600'),
+  const { page, seen } = await h.openGame(browser, h.siteUrl(server, '?headless&autoplay&events&fresh&seed=1&frames=4000'),
                                           sampleCosts);
   await h.waitFor(seen, 'the headless run to end', (s) => s.console.some((l) => l.startsWith('cagebreak: exit ')), 600);
   const samples = await page.evaluate(() => window.cagebreakCostSamples);
@@ -125,7 +125,7 @@ async function browserFightsMs() {
 const browserBest = [];
 for (let i = 0; i < REPEATS; ++i)
   (await browserFightsMs()).forEach((f, k) => { if (!browserBest[k] || f.ms < browserBest[k].ms) browserBest[k] = f; });
-const nativeFights = fights(nativeRun(2600).lines);
+const nativeFights = fights(nativeRun(4000).lines);
 for (const [k, f] of nativeFights.entries()) {
   let begin = Infinity, end = Infinity;
   for (let i = 0; i < REPEATS; ++i) {

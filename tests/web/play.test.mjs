@@ -39,11 +39,11 @@ async function touch(client, type, points) {
   await client.send('Input.dispatchTouchEvent', { type, touchPoints: points });
 }
 
-// The time stamp of a file in the browser's IndexedDB (where its folder is mounted), read
-// past the game's in-memory copy: the store by default, or the settings.
+// The time stamp of a file in the browser's IndexedDB (where the save folder is mounted),
+// read past the game's in-memory copy: the store by default, or the settings.
 function storedTimestamp(page, file = '/save/prefs.sqlite') {
   return page.evaluate((file) => new Promise((resolve, reject) => {
-    const open = indexedDB.open(file.slice(0, file.lastIndexOf('/')));
+    const open = indexedDB.open('/save');
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
       const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
@@ -158,9 +158,9 @@ test('the bot wins level 1, and a hidden, then closed page comes back at the sav
     const written = await page.evaluate(() => Module.FS.stat('/save/prefs.sqlite').mtime.getTime());
     await new Promise((r) => setTimeout(r, 1500));
     assert.equal(await storedTimestamp(page), written, 'hiding the page did not write the store to IndexedDB');
-    // The settings live beside it (written as the page took its size).
-    const settingsWritten = await page.evaluate(() => Module.FS.stat('/config/settings.json').mtime.getTime());
-    assert.equal(await storedTimestamp(page, '/config/settings.json'), settingsWritten,
+    // The settings live in its folder (written as the page took its size).
+    const settingsWritten = await page.evaluate(() => Module.FS.stat('/save/settings/settings.json').mtime.getTime());
+    assert.equal(await storedTimestamp(page, '/save/settings/settings.json'), settingsWritten,
                  'the settings did not reach IndexedDB');
     assert.deepEqual(seen.errors, []);
     await browser.close();
