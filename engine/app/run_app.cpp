@@ -20,6 +20,7 @@
 #include "engine/app/screenshot_path.h"
 #include "engine/app/settings_service.h"
 #include "engine/app/settings_store.h"
+#include "engine/core/frame_timings.h"
 #include "engine/core/scene.h"
 #include "engine/app/event_log.h"
 #include "engine/input/input.h"
@@ -325,13 +326,12 @@ std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
 }
 
 void GameRun::Draw() {
-  const auto begin = FrameTimings::Clock::now();
+  // The overlay counts in the render phase: it is what a --dev frame costs. Without --dev
+  // the timer reads no clock.
+  FrameLapTimer lap(overlay_ ? &overlay_->timings() : nullptr);
   view_->Render(*scene_);
   if (overlayView_) overlayView_->Draw();
-  // The overlay counts in the render phase: it is what a --dev frame costs.
-  if (overlay_)
-    overlay_->timings().Add(FramePhase::Render,
-                            std::chrono::duration<double, std::milli>(FrameTimings::Clock::now() - begin).count());
+  lap.Lap(FramePhase::Render);
 }
 
 void GameRun::ReportFrameError(const std::exception& e) {

@@ -455,11 +455,7 @@ void Scene::ForEachService(void (SceneService::*call)(Args...), std::type_identi
   // By index, re-reading the size: a service made inside another's call takes part at once.
   for (size_t i = 0; i < services_.size(); ++i) {
     SceneService* s = services_[i].second.get();
-    if (!timings_) {
-      (s->*call)(args...);
-      continue;
-    }
-    const std::optional<FramePhase> phase = s->timingPhase();
+    const std::optional<FramePhase> phase = timings_ ? s->timingPhase() : std::nullopt;
     if (!phase) {
       (s->*call)(args...);
       continue;
