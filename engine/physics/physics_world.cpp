@@ -53,13 +53,15 @@ void PhysicsWorld::Add(RigidBody& b) {
   b.record_ = rec.get();
   BodyRecord& r = *rec;
   w.bodies.push_back(std::move(rec));
-  ++w.bodyEpoch;
   w.SyncBody(r);
   // Bullet works out a kinematic body's velocity from its last pose: start it at rest.
   r.rb->setInterpolationWorldTransform(r.rb->getWorldTransform());
   // Colliders below look for their owner again; the nearest body wins.
   for (auto& c : w.colliders)
-    if (c->collider->sceneObject().IsChildOf(b.sceneObject())) w.SyncCollider(*c);
+    if (c->collider->sceneObject().IsChildOf(b.sceneObject())) {
+      c->ownerStale = true;
+      w.SyncCollider(*c);
+    }
   w.RebuildBody(r);
 }
 
@@ -82,7 +84,6 @@ void PhysicsWorld::Remove(RigidBody& b, bool reportExits) {
   w.LeaveWorld(*rec);
   b.record_ = nullptr;
   std::erase_if(w.bodies, [rec](const auto& p) { return p.get() == rec; });
-  ++w.bodyEpoch;
   // At scene teardown the colliders go next, and their ancestors may be gone already.
   if (!reportExits) return;
   for (ColliderRecord* c : owned) w.SyncCollider(*c);
@@ -93,7 +94,7 @@ void PhysicsWorld::Remove(RigidBody& b, bool reportExits) {
 void PhysicsWorld::FixedStep(float dt) {
   PhysicsWorldImpl& w = *impl_;
   if (dt <= 0) return;
-  w.Sync();
+  w.Sync(true);
   for (auto& b : w.bodies) w.ApplyForces(*b, dt);
   // One Bullet step of exactly dt: the scene already runs a fixed-step clock.
   w.world.stepSimulation(dt, 0, dt);
@@ -112,6 +113,6 @@ void PhysicsWorld::ReportCounts(std::vector<std::pair<std::string, size_t>>& out
   out.emplace_back("bodies", impl_->bodies.size());
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }
 
 }  // namespace cb

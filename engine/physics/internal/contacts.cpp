@@ -1,5 +1,7 @@
 // Contact pairs from Bullet's manifolds after a step, and their delivery to receivers.
 #include <algorithm>
+#include <array>
+#include <typeinfo>
 
 #include "engine/physics/contact_receiver.h"
 #include "engine/physics/internal/world.h"
@@ -153,26 +155,48 @@ void PhysicsWorldImpl::ForgetPending(const Collider& c) {
   std::erase_if(pendingExits, [&c](const ContactEvent& e) { return e.lo == &c || e.hi == &c; });
 }
 
+bool PhysicsWorldImpl::HearsContacts(Component& c) {
+  const std::type_info* type = &typeid(c);
+  for (const auto& [known, hears] : receiverTypes)
+    if (known == type) return hears;
+  bool hears = dynamic_cast<ContactReceiver*>(&c) != nullptr;
+  receiverTypes.emplace_back(type, hears);
+  return hears;
+}
+
 void PhysicsWorldImpl::Deliver(const ContactEvent& e) {
   struct Target {
     Component* component;
     ContactReceiver* receiver;
   };
-  auto receiversOf = [](Collider& self, SceneObject* bodyObject) {
-    std::vector<Target> out;
-    auto scan = [&out](SceneObject& o) {
+  // The receivers of one side: most objects hold one or two, so they live on the stack.
+  struct Targets {
+    std::array<Target, 8> near{};
+    size_t count = 0;
+    std::vector<Target> far;
+    void Add(Target t) {
+      if (count < near.size()) near[count] = t;
+      else far.push_back(t);
+      ++count;
+    }
+    const Target& operator[](size_t i) const { return i < near.size() ? near[i] : far[i - near.size()]; }
+  };
+  auto receiversOf = [this](Collider& self, SceneObject* bodyObject, Targets& out) {
+    auto scan = [this, &out](SceneObject& o) {
       for (auto& c : o.components())
-        if (c->isActiveAndEnabled())
-          if (auto* r = dynamic_cast<ContactReceiver*>(c.get())) out.push_back({c.get(), r});
+        if (HearsContacts(*c) && c->isActiveAndEnabled())
+          out.Add({c.get(), dynamic_cast<ContactReceiver*>(c.get())});
     };
     scan(self.sceneObject());
     if (bodyObject && bodyObject != &self.sceneObject()) scan(*bodyObject);
-    return out;
   };
   auto deliverTo = [&](Collider& self, SceneObject* selfBodyObject, Collider& other,
                        RigidBody* otherBody, Vec3 normal) {
     // The list is taken first: handlers may add or remove components.
-    for (const Target& t : receiversOf(self, selfBodyObject)) {
+    Targets targets;
+    receiversOf(self, selfBodyObject, targets);
+    for (size_t i = 0; i < targets.count; ++i) {
+      const Target& t = targets[i];
       if (!t.component->isActiveAndEnabled()) continue;
       switch (e.kind) {
         case EventKind::TriggerEnter: t.receiver->OnTriggerEnter(other); break;

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -54,6 +55,7 @@ struct ColliderRecord {
   uint64_t serial = 0;  // order of first entry into the world; orders events and overlaps
   BodyRecord* body = nullptr;  // owner, or nullptr when static
   bool placed = false;         // has a shape and a place (child or own object) in the world
+  bool ownerStale = false;     // a body joined up its chain: look for the nearest one again
 
   TransformChainStamp chain;  // of its object, as last read
   Vec3 lossyScale{1, 1, 1};
@@ -172,8 +174,6 @@ struct PhysicsWorldImpl {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   uint64_t nextSerial = 1;
-  uint64_t bodyEpoch = 1;      // bumped when a body joins or leaves: owners are looked up again
-  uint64_t syncedBodyEpoch = 0;
   EffectiveSettings settings;
   Ref<PhysicsSettings> settingsComponent;
   bool settingsLookup = true;  // a PhysicsSettings was enabled or disabled
@@ -184,9 +184,11 @@ struct PhysicsWorldImpl {
 
   // world_sync.cpp
   void ReadSettings();
-  void Sync();
-  void SyncBody(BodyRecord& b);
-  void SyncCollider(ColliderRecord& c);
+  // stepFollows: a step comes next, which refreshes the box of every awake object itself, so
+  // the sync leaves those boxes to it (Bullet's box update is the dearer half of a move).
+  void Sync(bool stepFollows);
+  void SyncBody(BodyRecord& b, bool stepFollows = false);
+  void SyncCollider(ColliderRecord& c, bool stepFollows = false);
   void Place(ColliderRecord& c);
   void Unplace(ColliderRecord& c);
   void RebuildBody(BodyRecord& b);
@@ -212,6 +214,10 @@ struct PhysicsWorldImpl {
   // A collider's memory is going: exits still waiting that name it are dropped.
   void ForgetPending(const Collider& c);
   void Deliver(const ContactEvent& e);
+  // Whether a component's type derives from ContactReceiver, asked once per type: the cast
+  // across to it costs more than a look through the few types a scene holds.
+  bool HearsContacts(Component& c);
+  std::vector<std::pair<const std::type_info*, bool>> receiverTypes;
 
   ColliderRecord* Record(const btCollisionObject* o, int childIndex) const;
 };

@@ -150,16 +150,15 @@ BodyRecord* PhysicsWorldImpl::FindOwner(const Collider& c) const {
   return nullptr;
 }
 
-void PhysicsWorldImpl::Sync() {
+void PhysicsWorldImpl::Sync(bool stepFollows) {
   ReadSettings();
-  for (auto& b : bodies) SyncBody(*b);
-  for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
-  syncedBodyEpoch = bodyEpoch;
+  for (auto& b : bodies) SyncBody(*b, stepFollows);
+  for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i], stepFollows);
   for (auto& b : bodies)
     if (b->shapeDirty) RebuildBody(*b);
 }
 
-void PhysicsWorldImpl::SyncBody(BodyRecord& b) {
+void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
   RigidBody& body = *b.body;
   btRigidBody& rb = *b.rb;
   if (body.isKinematic != b.kinematic) {
@@ -190,20 +189,22 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b) {
       rb.setInterpolationWorldTransform(pose);
       rb.activate(true);
     }
-    if (b.inWorld) world.updateSingleAabb(&rb);
+    if (b.inWorld && !(stepFollows && rb.isActive())) world.updateSingleAabb(&rb);
   }
 }
 
-void PhysicsWorldImpl::SyncCollider(ColliderRecord& c) {
+void PhysicsWorldImpl::SyncCollider(ColliderRecord& c, bool stepFollows) {
   Collider& col = *c.collider;
   SceneObject& obj = col.sceneObject();
   const TransformChainStamp::Change change = c.chain.Update(obj);
   bool moved = !c.placed || change != TransformChainStamp::Change::None;
   BodyRecord* owner = c.body;
   // The owning body is the nearest one up the chain: only a new chain or a body joining or
-  // leaving can change it, not a move.
-  if (!c.placed || change == TransformChainStamp::Change::Reparented || syncedBodyEpoch != bodyEpoch)
+  // leaving can change it, not a move. A body leaving unplaces its colliders; one joining
+  // marks the colliders below it.
+  if (!c.placed || change == TransformChainStamp::Change::Reparented || c.ownerStale)
     owner = FindOwner(col);
+  c.ownerStale = false;
   if (moved) c.lossyScale = obj.transform().lossyScale();
   ColliderShape shape = col.Shape(c.lossyScale);
   bool trigger = col.isTrigger;
@@ -226,6 +227,9 @@ void PhysicsWorldImpl::SyncCollider(ColliderRecord& c) {
   }
   if (!moved) return;
   if (c.isChild()) {
+    // On the body's own object the collider cannot move against the body: its place in the
+    // compound stands (a new center or scale is a new shape, placed again above).
+    if (&obj == &c.body->body->sceneObject()) return;
     const Transform& bt = c.body->body->transform();
     btTransform local = Pose(bt.position(), bt.rotation()).inverse() *
                         ShapeWorldPose(obj.transform(), c.shape.center);
@@ -238,7 +242,7 @@ void PhysicsWorldImpl::SyncCollider(ColliderRecord& c) {
     btTransform pose = ShapeWorldPose(obj.transform(), c.shape.center);
     c.object->setWorldTransform(pose);
     c.object->setInterpolationWorldTransform(pose);
-    world.updateSingleAabb(c.object.get());
+    if (!(stepFollows && c.object->isActive())) world.updateSingleAabb(c.object.get());
     if (!c.body) WakeAround(*c.object);
   }
 }
