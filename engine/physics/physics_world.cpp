@@ -94,7 +94,9 @@ void PhysicsWorld::Remove(RigidBody& b, bool reportExits) {
 void PhysicsWorld::FixedStep(float dt) {
   PhysicsWorldImpl& w = *impl_;
   if (dt <= 0) return;
-  w.Sync(true);
+  // Bullet takes no step at all for a time step it counts as zero; then the sync must
+  // refresh every box itself.
+  w.Sync(!btFuzzyZero(dt));
   for (auto& b : w.bodies) w.ApplyForces(*b, dt);
   // One Bullet step of exactly dt: the scene already runs a fixed-step clock.
   w.world.stepSimulation(dt, 0, dt);

@@ -177,4 +177,32 @@ TEST_F(PhysicsTest, MeshColliderAnswersRaysAndOverlapsAndCarriesBodies) {
 }
 
 }  // namespace
+
+// The step, not the sync before it, refreshes the boxes of awake objects; one that is too
+// short for Bullet to count leaves that to the sync. Either way queries after it must find
+// every kind of object where the game moved it.
+TEST_F(PhysicsTest, QueriesAfterAStepFindWhatTheGameMovedBeforeIt) {
+  SceneObject& bullet = Bullet("Bullet", {0, 1, 0});
+  SceneObject& fighter = Fighter("Fighter", {3, 0, 0});
+  SceneObject& volume = Object("Volume", {0, 0, 0});
+  volume.SetParent(&fighter, false);
+  volume.transform().SetLocalPosition({0, 1, 0});
+  Sphere(volume, 0.3f, true);
+  SceneObject& post = Object("Post", {6, 0, 0});
+  Box(post, {0.5f, 0.5f, 0.5f});
+  Steps(1);
+  for (float dt : {kStep, 1e-8f}) {
+    SCOPED_TRACE(dt);
+    const float z = dt == kStep ? 10.0f : 20.0f;
+    bullet.transform().SetPosition({0, 1, z});
+    fighter.transform().SetPosition({3, 0, z});
+    post.transform().SetPosition({6, 0, z});
+    world().FixedStep(dt);
+    EXPECT_EQ(world().OverlapSphere({0, 1, z}, 0.05f).size(), 1u);
+    EXPECT_EQ(world().OverlapSphere({3, 1, z}, 0.05f).size(), 2u);  // capsule and volume
+    EXPECT_EQ(world().OverlapSphere({6, 0, z}, 0.05f).size(), 1u);
+    EXPECT_EQ(world().OverlapSphere({0, 1, 0}, 0.5f).size(), 0u);
+  }
+}
+
 }  // namespace cb::test

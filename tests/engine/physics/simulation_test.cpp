@@ -37,6 +37,34 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheNearestBody) {
   EXPECT_EQ(world().OverlapSphere({0, 0.25f, 0}, 0.01f).size(), 1u);
 }
 
+// Bodies joining and leaving change the owners of the colliders below them only; a body
+// anywhere else coming and going (a bullet) leaves every owner as it is.
+TEST_F(PhysicsTest, BodiesJoiningAndLeavingUpTheChainHandTheirCollidersOver) {
+  SceneObject& top = Object("Top", {0, 0, 0});
+  RigidBody& topBody = Body(top, BodyKind::Kinematic);
+  SceneObject& middle = Object("Middle", {0, 0, 0});
+  middle.SetParent(&top, false);
+  SceneObject& part = Object("Part", {0, 0, 0});
+  part.SetParent(&middle, false);
+  Collider& c = Sphere(part, 0.5f);
+  Steps(1);
+  ASSERT_EQ(c.attachedRigidBody(), &topBody);
+  RigidBody& middleBody = Body(middle, BodyKind::Kinematic);
+  EXPECT_EQ(c.attachedRigidBody(), &middleBody);  // at once, the nearest wins
+  Bullet("Elsewhere", {10, 0, 0});
+  Steps(1);
+  EXPECT_EQ(c.attachedRigidBody(), &middleBody);
+  middleBody.SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(c.attachedRigidBody(), &topBody);
+  topBody.SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(c.attachedRigidBody(), nullptr);
+  topBody.SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(c.attachedRigidBody(), &topBody);
+}
+
 // Moving a collider between bodies need not write any transform (same local pose under a
 // parent at the same place): the changed chain alone must make it look for its owner again.
 // A write far up the chain, above every body, must still move what hangs below.
