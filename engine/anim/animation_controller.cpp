@@ -62,9 +62,22 @@ bool AnimationController::EnsureReady() {
     params_[i].b = a.parameters[i].defaultBool;
   }
   layers_.assign(a.layers.size(), {});
+  transitionOrder_.assign(a.layers.size(), {});
   for (size_t l = 0; l < a.layers.size(); ++l) {
     layers_[l].current.state = a.layers[l].defaultState;
     layers_[l].weight = std::clamp(a.layers[l].defaultWeight, 0.0f, 1.0f);
+    // The order TryTransitions tries them in: any-state ones first, then each state's own,
+    // each group in file order.
+    const LayerDef& def = a.layers[l];
+    TransitionOrder& order = transitionOrder_[l];
+    order.fromState.assign(def.states.size(), {});
+    for (size_t t = 0; t < def.transitions.size(); ++t) {
+      const int from = def.transitions[t].from;
+      if (from == TransitionDef::kAnyState)
+        order.fromAny.push_back(static_cast<int>(t));
+      else if (from >= 0 && static_cast<size_t>(from) < def.states.size())
+        order.fromState[static_cast<size_t>(from)].push_back(static_cast<int>(t));
+    }
   }
   binding_ = PoseBinding{};
   return true;
@@ -117,12 +130,13 @@ void AnimationController::LateUpdate() {
   if (!binding_.bound()) Bind();
   const float dt = std::max(0.0f, scene().time().deltaTime() * speed);
   pending_.clear();
-  for (int l = 0; l < layerCount(); ++l) {
+  const int layers = static_cast<int>(layers_.size());
+  for (int l = 0; l < layers; ++l) {
     Advance(l, dt);
     TryTransitions(l);
   }
   binding_.Reset();
-  for (int l = 0; l < layerCount(); ++l) {
+  for (int l = 0; l < layers; ++l) {
     SampleLayer(l);
     binding_.ApplyLayer(l, l == 0 ? 1.0f : layers_[l].weight, controller->layers[l].blending);
   }
@@ -186,10 +200,10 @@ void AnimationController::TryTransitions(int layer) {
   LayerRun& r = layers_[layer];
   if (r.fading) return;  // a crossfade runs to its end; triggers wait for it
   const LayerDef& def = controller->layers[layer];
+  const TransitionOrder& order = transitionOrder_[layer];
   for (bool anyState : {true, false}) {
-    for (const TransitionDef& t : def.transitions) {
-      if ((t.from == TransitionDef::kAnyState) != anyState) continue;
-      if (!anyState && t.from != r.current.state) continue;
+    for (int index : anyState ? order.fromAny : order.fromState[r.current.state]) {
+      const TransitionDef& t = def.transitions[index];
       if (anyState && t.to == r.current.state && !t.canTransitionToSelf) continue;
       if (t.hasExitTime && r.current.normalizedTime < t.exitTime) continue;
       if (!ConditionsHold(t)) continue;

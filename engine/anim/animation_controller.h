@@ -83,6 +83,12 @@ class AnimationController : public Component {
     float weight = 1;
   };
 
+  // A layer's transitions by where they start, as indices into its definition's list.
+  struct TransitionOrder {
+    std::vector<int> fromAny;
+    std::vector<std::vector<int>> fromState;
+  };
+
   bool EnsureReady();
   const AnimationController& Ready() const;
   ParameterValue* Param(const std::string& name, ParameterKind kind, const char* verb);
@@ -106,6 +112,7 @@ class AnimationController : public Component {
   const AnimationControllerAsset* readyFor_ = nullptr;
   std::vector<ParameterValue> params_;
   std::vector<LayerRun> layers_;
+  std::vector<TransitionOrder> transitionOrder_;  // per layer
   PoseBinding binding_;
   std::vector<std::string> bindProblems_;
   std::vector<const ClipEvent*> pending_;

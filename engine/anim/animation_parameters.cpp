@@ -7,9 +7,10 @@ namespace cb {
 
 AnimationController::ParameterValue* AnimationController::Param(const std::string& name,
                                                                  ParameterKind kind, const char* verb) {
-  AnimationReports& reports = scene().Service<AnimationReports>();
+  // The reports service is fetched only for a problem: a parameter is set several times a
+  // frame per fighter, and the lookup cost more than the setting.
   if (!EnsureReady()) {
-    reports.Print("AnimationController on \"" + sceneObject().name() +
+    scene().Service<AnimationReports>().Print("AnimationController on \"" + sceneObject().name() +
                   "\" has no controller asset: set its \"controller\" field (asked to " + verb + " \"" + name +
                   "\")");
     return nullptr;
@@ -18,7 +19,7 @@ AnimationController::ParameterValue* AnimationController::Param(const std::strin
   if (p >= 0 && controller->parameters[p].kind == kind) return &params_[p];
   std::string found = p < 0 ? "there is no such parameter"
                             : std::string("it is a ") + ParameterKindName(controller->parameters[p].kind);
-  reports.Print(std::string(verb) + " \"" + name + "\" on \"" + sceneObject().name() + "\": " + found + " in " +
+  scene().Service<AnimationReports>().Print(std::string(verb) + " \"" + name + "\" on \"" + sceneObject().name() + "\": " + found + " in " +
                 controller->path() + " (declare it as a " + ParameterKindName(kind) + " parameter)");
   return nullptr;
 }

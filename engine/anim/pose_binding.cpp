@@ -1,5 +1,6 @@
 #include "engine/anim/pose_binding.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/core/transform.h"
@@ -32,6 +33,7 @@ bool InMask(const std::vector<std::string>& mask, const std::string& path) {
 void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
                        std::vector<std::string>& problems) {
   channels_.clear();
+  clips_.clear();
   clipChannels_.clear();
   asset.ForEachClip([&](const AnimationClip& clip) { AddClip(clip, root, problems); });
   layerMoves_.assign(asset.layers.size(), std::vector<uint8_t>(channels_.size(), 0));
@@ -40,14 +42,16 @@ void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
       layerMoves_[l][c] = InMask(asset.layers[l].mask, channels_[c].path) ? 1 : 0;
   pose_.assign(channels_.size(), {});
   sums_.assign(channels_.size(), {});
+  accumulated_ = false;
   bound_ = true;
 }
 
 void PoseBinding::AddClip(const AnimationClip& clip, SceneObject& root, std::vector<std::string>& problems) {
-  if (clipChannels_.count(&clip)) return;
+  if (std::find(clips_.begin(), clips_.end(), &clip) != clips_.end()) return;
   std::vector<int> map;
   for (const ClipCurve& curve : clip.curves) map.push_back(ChannelFor(curve.path, curve.channel, root, problems));
-  clipChannels_[&clip] = std::move(map);
+  clips_.push_back(&clip);
+  clipChannels_.push_back(std::move(map));
 }
 
 int PoseBinding::ChannelFor(const std::string& path, ClipChannel channel, SceneObject& root,
@@ -72,15 +76,20 @@ int PoseBinding::ChannelFor(const std::string& path, ClipChannel channel, SceneO
 
 const std::vector<int>& PoseBinding::ChannelsOf(const AnimationClip& clip) const {
   static const std::vector<int> kNone;
-  auto it = clipChannels_.find(&clip);
-  return it == clipChannels_.end() ? kNone : it->second;
+  auto it = std::find(clips_.begin(), clips_.end(), &clip);
+  return it == clips_.end() ? kNone : clipChannels_[static_cast<size_t>(it - clips_.begin())];
 }
 
 void PoseBinding::Reset() {
   for (size_t c = 0; c < channels_.size(); ++c) {
     pose_[c].vector = channels_[c].restVector;
     pose_[c].rotation = channels_[c].restRotation;
-    sums_[c] = {};
+  }
+  // The sums are cleared by the ApplyLayer that reads them; only a mix left half-done (no
+  // ApplyLayer after an Accumulate) leaves any to clear here.
+  if (accumulated_) {
+    for (Sum& s : sums_) s = {};
+    accumulated_ = false;
   }
 }
 
@@ -93,6 +102,7 @@ void PoseBinding::Accumulate(const AnimationClip& clip, float time, float weight
     const ClipCurve& curve = clip.curves[i];
     Sum& s = sums_[c];
     s.weight += weight;
+    accumulated_ = true;
     if (curve.channel == ClipChannel::Rotation) {
       Quat q = curve.SampleRotation(time);
       if (additive && !curve.rotations.empty()) q = curve.rotations.front().Inverse() * q;
@@ -110,6 +120,8 @@ void PoseBinding::Accumulate(const AnimationClip& clip, float time, float weight
 }
 
 void PoseBinding::ApplyLayer(int layer, float layerWeight, LayerBlending blending) {
+  if (!accumulated_) return;  // every sum is zero: nothing moves, nothing to clear
+  accumulated_ = false;
   for (size_t c = 0; c < channels_.size(); ++c) {
     Sum& s = sums_[c];
     const float w = s.weight;

@@ -2,7 +2,6 @@
 // The link between a controller's clips and one animated object's tree: each curve path
 // resolved to an object (by handle), the rest pose of every animated channel, and the pose
 // buffer the layers are mixed in before it is written to the transforms.
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +42,8 @@ class PoseBinding {
   // and finally Write the result to the objects.
   void Reset();
   void Accumulate(const AnimationClip& clip, float time, float weight, bool additive);
+  // A layer that accumulated nothing (an empty state, or its clips all at weight 0) leaves
+  // the pose as it is and costs nothing.
   void ApplyLayer(int layer, float layerWeight, LayerBlending blending);
   void Write() const;
 
@@ -58,10 +59,14 @@ class PoseBinding {
   };
   bool bound_ = false;
   std::vector<BoundChannel> channels_;
-  std::map<const AnimationClip*, std::vector<int>> clipChannels_;
+  // Side by side: the clips bound, and each one's channel of each curve. A flat list searched
+  // by address: a layout names a dozen clips, and the search runs for every clip sampled.
+  std::vector<const AnimationClip*> clips_;
+  std::vector<std::vector<int>> clipChannels_;
   std::vector<std::vector<uint8_t>> layerMoves_;
   std::vector<ChannelValue> pose_;
   std::vector<Sum> sums_;
+  bool accumulated_ = false;  // since the last ApplyLayer, some sum holds a weight
 };
 
 }  // namespace cb

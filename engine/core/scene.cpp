@@ -425,6 +425,12 @@ std::vector<const SceneService*> Scene::services() const {
 // Services ------------------------------------------------------------------------------
 
 SceneService* Scene::FindServiceByType(std::type_index t) const {
+  // One type's name has one address within a binary, so comparing addresses finds it at the
+  // cost of a pointer test per service; type_index's own == falls back to comparing the
+  // strings of every service passed over, which made this lookup show in profiles. The string
+  // test stays for a type whose information a shared library holds a second copy of.
+  for (auto& [type, s] : services_)
+    if (type.name() == t.name()) return s.get();
   for (auto& [type, s] : services_)
     if (type == t) return s.get();
   return nullptr;
