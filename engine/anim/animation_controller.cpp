@@ -132,6 +132,7 @@ void AnimationController::LateUpdate() {
   pending_.clear();
   const int layers = static_cast<int>(layers_.size());
   for (int l = 0; l < layers; ++l) {
+    layers_[l].current.weightsFresh = layers_[l].previous.weightsFresh = false;
     Advance(l, dt);
     TryTransitions(l);
   }
@@ -159,9 +160,12 @@ void AnimationController::AdvanceState(const StateDef& def, StateRun& run, float
   const Motion& m = def.motion;
   const bool blend = m.kind == Motion::Kind::Blend1D || m.kind == Motion::Kind::Blend2D;
   // One set of weights serves the length and the leading child: the parameters hold still here.
-  if (blend) MotionWeights(m, scratch_);
+  if (blend) {
+    MotionWeights(m, run.weights);
+    run.weightsFresh = true;
+  }
   const double from = run.normalizedTime;
-  const double rate = std::max(0.0f, def.speed) / std::max(1e-4f, MotionLength(m, scratch_));
+  const double rate = std::max(0.0f, def.speed) / std::max(1e-4f, MotionLength(m, run.weights));
   // A frame plays at most kMaxPassesPerFrame passes of the clip: the event loop below walks
   // every pass, so an enormous speed or frame time must not become an enormous loop (or an
   // infinite time, whose fraction is NaN). A NaN step (infinity times zero) plays nothing.
@@ -172,7 +176,7 @@ void AnimationController::AdvanceState(const StateDef& def, StateRun& run, float
     CollectEvents(*m.clip, from, run.normalizedTime);
   } else if (blend) {
     // Only the leading child's events: a run blended in at a few percent takes no steps.
-    size_t lead = static_cast<size_t>(std::max_element(scratch_.begin(), scratch_.end()) - scratch_.begin());
+    size_t lead = static_cast<size_t>(std::max_element(run.weights.begin(), run.weights.end()) - run.weights.begin());
     CollectEvents(*m.children[lead].clip, from, run.normalizedTime);
   }
 }
@@ -238,11 +242,14 @@ void AnimationController::Enter(int layer, int state, float duration, double nor
   LayerRun& r = layers_[layer];
   r.fading = duration > 0;
   if (r.fading) {
-    r.previous = r.current;
+    // A swap, so the runs keep their weight buffers and a transition allocates nothing.
+    std::swap(r.previous, r.current);
     r.fadeElapsed = 0;
     r.fadeDuration = duration;
   }
-  r.current = {state, normalizedTime};
+  r.current.state = state;
+  r.current.normalizedTime = normalizedTime;
+  r.current.weightsFresh = false;
 }
 
 void AnimationController::SampleLayer(int layer) {
@@ -260,10 +267,14 @@ void AnimationController::SampleState(const StateDef& def, const StateRun& run, 
     binding_.Accumulate(*m.clip, ClipTime(*m.clip, run.normalizedTime), weight, additive);
   } else if (m.kind != Motion::Kind::None) {
     // Children share the normalised time, so a walk and a run blended keep their steps together.
-    MotionWeights(m, scratch_);
+    const std::vector<float>* weights = &run.weights;
+    if (!run.weightsFresh) {
+      MotionWeights(m, scratch_);
+      weights = &scratch_;
+    }
     for (size_t i = 0; i < m.children.size(); ++i) {
       const AnimationClip& clip = *m.children[i].clip;
-      binding_.Accumulate(clip, ClipTime(clip, run.normalizedTime), weight * scratch_[i], additive);
+      binding_.Accumulate(clip, ClipTime(clip, run.normalizedTime), weight * (*weights)[i], additive);
     }
   }
 }

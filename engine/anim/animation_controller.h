@@ -73,6 +73,10 @@ class AnimationController : public Component {
   struct StateRun {
     int state = -1;
     double normalizedTime = 0;
+    // A blend tree's children's weights as this frame's advance found them, kept for the
+    // sampling after it (the parameters hold still in between); fresh only within one pose pass.
+    std::vector<float> weights;
+    bool weightsFresh = false;
   };
   struct LayerRun {
     StateRun current;
@@ -116,7 +120,8 @@ class AnimationController : public Component {
   PoseBinding binding_;
   std::vector<std::string> bindProblems_;
   std::vector<const ClipEvent*> pending_;
-  // Reused every frame so that evaluating a blend tree allocates nothing.
+  // The weights of a blend tree the advance left none for (a state entered this frame);
+  // reused so that evaluating one allocates nothing.
   std::vector<float> scratch_;
 };
 
