@@ -44,14 +44,16 @@ TEST(BlendWeights, TwoDimensionalAtSamplePoints) {
   }
 }
 
-TEST(BlendTrees, LocomotionPoseFollowsSpeedAndDirection) {
-  AnimFixture f;
+// Lokomotion (1-D on Speed: idle arm at the origin, run at z 2) and Strafe (2-D on the
+// direction: forward z 2, back z -2, right x 2, left x -2), switched by Targetted; the switch
+// to Strafe crossfades over `fade` seconds.
+AnimationController& LocomotionRig(AnimFixture& f, const std::string& fade = "0") {
   f.WriteStillClip("idle.json", "Arm", {0, 0, 0});
   f.WriteStillClip("run.json", "Arm", {0, 0, 2});
   f.WriteStillClip("back.json", "Arm", {0, 0, -2});
   f.WriteStillClip("right.json", "Arm", {2, 0, 0});
   f.WriteStillClip("left.json", "Arm", {-2, 0, 0});
-  auto& c = f.Controller(R"({
+  return f.Controller(R"({
     "parameters": [{"name": "Speed", "type": "float"}, {"name": "Targetted", "type": "bool"},
                    {"name": "directionX", "type": "float"}, {"name": "directionY", "type": "float"}],
     "layers": [{"name": "Base", "states": [
@@ -62,8 +64,13 @@ TEST(BlendTrees, LocomotionPoseFollowsSpeedAndDirection) {
         {"clip": "back.json", "position": [0, -1]}, {"clip": "right.json", "position": [1, 0]},
         {"clip": "left.json", "position": [-1, 0]}]}}],
       "transitions": [
-        {"from": "Lokomotion", "to": "Strafe", "when": [["Targetted", "true"]]},
+        {"from": "Lokomotion", "to": "Strafe", "when": [["Targetted", "true"]], "duration": )" + fade + R"(},
         {"from": "Strafe", "to": "Lokomotion", "when": [["Targetted", "false"]]}]}]})");
+}
+
+TEST(BlendTrees, LocomotionPoseFollowsSpeedAndDirection) {
+  AnimFixture f;
+  auto& c = LocomotionRig(f);
   c.SetFloat("Speed", 0.3f);
   f.Run(1);
   EXPECT_NEAR(f.ArmPosition().z, 0.6f, 1e-5f);
@@ -83,6 +90,26 @@ TEST(BlendTrees, LocomotionPoseFollowsSpeedAndDirection) {
   f.Run(1);
   EXPECT_NEAR(f.ArmPosition().x, 2.0f / 3, 1e-5f);
   EXPECT_NEAR(f.ArmPosition().z, 2.0f / 3, 1e-5f);
+}
+
+TEST(BlendTrees, CrossfadeBetweenTreesMixesEachWithItsOwnWeights) {
+  AnimFixture f;
+  auto& c = LocomotionRig(f, "0.4");
+  c.SetFloat("Speed", 0.3f);
+  c.SetFloat("directionX", -0.5f);
+  f.Run(1);
+  c.SetBool("Targetted", true);
+  f.Run(1);  // the fade starts: all Lokomotion still
+  EXPECT_TRUE(c.IsInTransition());
+  EXPECT_NEAR(f.ArmPosition().z, 0.6f, 1e-5f);
+  EXPECT_NEAR(f.ArmPosition().x, 0, 1e-5f);
+  f.Run(2);  // halfway: Lokomotion's z 0.6 and Strafe's x -1, half each
+  EXPECT_NEAR(f.ArmPosition().z, 0.3f, 1e-5f);
+  EXPECT_NEAR(f.ArmPosition().x, -0.5f, 1e-5f);
+  c.SetFloat("Speed", 1);  // read by the fading tree while the fade lasts
+  f.Run(1);
+  EXPECT_NEAR(f.ArmPosition().z, 0.5f, 1e-5f);
+  EXPECT_NEAR(f.ArmPosition().x, -0.75f, 1e-5f);
 }
 
 TEST(BlendTrees, ChildrenShareNormalisedTime) {
