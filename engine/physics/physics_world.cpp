@@ -113,6 +113,7 @@ void PhysicsWorld::FrameEnd() { impl_->FlushExits(); }
 void PhysicsWorld::ReportCounts(std::vector<std::pair<std::string, size_t>>& out) const {
   out.emplace_back("colliders", impl_->colliders.size());
   out.emplace_back("bodies", impl_->bodies.size());
+  out.emplace_back("body rebuilds", impl_->bodyRebuilds);
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }

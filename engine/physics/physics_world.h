@@ -65,7 +65,8 @@ class PhysicsWorld : public SceneService {
 
   void FixedStep(float dt) override;
   void FrameEnd() override;
-  // "colliders" and "bodies" (rigid bodies) in the world.
+  // "colliders" and "bodies" (rigid bodies) in the world, and "body rebuilds": how often a
+  // body's compound was built anew (a new shape, layer or collider), since the world began.
   void ReportCounts(std::vector<std::pair<std::string, size_t>>& out) const override;
 
   // The first collider hit along the ray within maxDistance, on a layer of `mask`. A ray that

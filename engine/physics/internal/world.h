@@ -174,6 +174,7 @@ struct PhysicsWorldImpl {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   uint64_t nextSerial = 1;
+  size_t bodyRebuilds = 0;  // compounds built since the world began: a storm of them shows
   EffectiveSettings settings;
   Ref<PhysicsSettings> settingsComponent;
   bool settingsLookup = true;  // a PhysicsSettings was enabled or disabled

@@ -332,6 +332,7 @@ void PhysicsWorldImpl::LeaveWorld(BodyRecord& b) {
 }
 
 void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
+  ++bodyRebuilds;
   LeaveWorld(b);
   btRigidBody& rb = *b.rb;
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));

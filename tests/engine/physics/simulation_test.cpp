@@ -65,6 +65,41 @@ TEST_F(PhysicsTest, BodiesJoiningAndLeavingUpTheChainHandTheirCollidersOver) {
   EXPECT_EQ(c.attachedRigidBody(), &topBody);
 }
 
+// A fighter far down a level, moved and turned by the game at every step: its capsule sits on
+// the body's own object and never moves against it, so the body is never built anew. (Taken
+// the long way, through world poses, the capsule's place at z -110 under a turn that is not
+// a pure yaw comes out 1.5e-5 off now and then.)
+TEST_F(PhysicsTest, BodyFarFromTheOriginIsNotRebuiltByItsOwnMoves) {
+  // As a section places one: the fighter under its marker's root, capsule centre above the feet.
+  SceneObject& root = Object("AI", {-5, 0, -110.27f});
+  SceneObject& fighter = Object("Fighter", {0, 0, 0});
+  root.transform().SetRotation(Quat::Euler(0, 180, 0));
+  fighter.SetParent(&root, false);
+  fighter.transform().SetLocalScale({1.3f, 1.3f, 1.3f});
+  Body(fighter, BodyKind::Dynamic).freezeRotationY = true;
+  auto& capsule = fighter.AddComponent<CapsuleCollider>();
+  capsule.radius = 0.6f;
+  capsule.height = 2.15f;
+  capsule.center = {0, 1.08f, 0};
+  Steps(1);
+  auto rebuilds = [this] {
+    std::vector<std::pair<std::string, size_t>> counts;
+    world().ReportCounts(counts);
+    for (const auto& [name, n] : counts)
+      if (name == "body rebuilds") return n;
+    ADD_FAILURE() << "no body rebuilds count";
+    return size_t{0};
+  };
+  const size_t before = rebuilds();
+  for (int i = 0; i < 300; ++i) {
+    const float t = static_cast<float>(i);
+    fighter.transform().SetLocalPosition({0.00137f * t, 0, -0.00583f * t});
+    fighter.transform().SetLocalRotation(Quat::Euler(0.3f, 7.3f * t, 0.2f));
+    Steps(1);
+  }
+  EXPECT_EQ(rebuilds(), before);
+}
+
 // Moving a collider between bodies need not write any transform (same local pose under a
 // parent at the same place): the changed chain alone must make it look for its owner again.
 // A write far up the chain, above every body, must still move what hangs below.
