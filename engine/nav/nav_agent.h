@@ -77,6 +77,7 @@ class NavAgent : public Component {
   Vec3 velocity_;
   float remaining_ = 0;
   uint32_t writtenVersion_ = 0;  // transform version after our last write
+  bool steeredSinceRequest_ = false;  // the crowd has steered it since its target last changed
 };
 
 }  // namespace cb

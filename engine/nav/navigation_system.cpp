@@ -43,6 +43,11 @@ constexpr int kMaxPathPolys = 512;
 // (7 directions x 2 rings, refined 5 times: 75 samples); the coarse one samples 5 x 2 once.
 constexpr unsigned char kFineAvoidance = 3;
 constexpr unsigned char kCoarseAvoidance = 0;
+// Agents that steer coarsely and walk in the open are steered once every this many frames
+// (their slots take turns, so a quarter of them steer each frame); between steerings they
+// keep to the velocity they last chose, accelerating towards it as the crowd would, and
+// slide along the mesh. At 60 frames a second a far agent thus re-plans every 67 ms.
+constexpr uint32_t kCoarseSteeringInterval = 4;
 
 void Report(const std::string& message) { std::cerr << message << '\n'; }
 
@@ -137,6 +142,8 @@ struct NavigationSystem::Impl {
   uint32_t nextInstanceId = 1;
   std::vector<Ref<NavAgent>> agents;  // in registration order: the order agents are moved
   std::vector<Pending> pending;
+  uint32_t frame = 0;  // frames stepped, for taking turns at coarse steering
+  std::vector<std::pair<Instance*, dtCrowdAgent*>> coasting;  // this frame's unsteered agents
 
   const NavSettings* settings() const { return scene.FindComponent<NavSettings>(); }
   int buildThreads() const {
@@ -268,6 +275,50 @@ struct NavigationSystem::Impl {
     }
   }
 
+  // Whether a walking agent may skip this frame's steering: it steers coarsely, it has been
+  // steered since its last new target (else it would coast on to the old one), the crowd has
+  // answered its request, and it is not yet where it must brake for the end of its path (so
+  // it stops where it should).
+  bool Coasts(const NavAgent& a, const dtCrowdAgent& ag, uint32_t frameIndex, float dt) const {
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !a.steeredSinceRequest_) return false;
+    if ((frameIndex + static_cast<uint32_t>(a.crowdIndex_)) % kCoarseSteeringInterval == 0) return false;
+    const unsigned char target = ag.targetState;
+    if (target != DT_CROWDAGENT_TARGET_NONE && target != DT_CROWDAGENT_TARGET_VALID &&
+        target != DT_CROWDAGENT_TARGET_VELOCITY)
+      return false;
+    if (FineAvoidance(a)) return false;
+    if (a.hasDestination_ && !a.arrived_) {
+      const float speed = std::max(0.0f, a.speed);
+      const float braking = a.acceleration > 0 ? speed * speed / (2.0f * a.acceleration) : 0.0f;
+      const float coasted = 2.0f * speed * kCoarseSteeringInterval * dt;
+      if (a.remaining_ <= std::max(a.stoppingDistance, kArrivalEpsilon) + braking + coasted + ag.params.radius)
+        return false;
+    }
+    return true;
+  }
+
+  // A frame of an agent the crowd did not steer: its velocity turns towards the one it chose
+  // at its last steering, within its acceleration, and it moves along the mesh by it.
+  void Coast(Instance& inst, dtCrowdAgent& ag, float dt) {
+    const float maxDelta = ag.params.maxAcceleration * dt;
+    float dv[3];
+    dtVsub(dv, ag.nvel, ag.vel);
+    const float ds = dtVlen(dv);
+    if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+    dtVadd(ag.vel, ag.vel, dv);
+    if (dtVlen(ag.vel) <= 0.0001f) {
+      dtVset(ag.vel, 0, 0, 0);
+      return;
+    }
+    float to[3];
+    dtVmad(to, ag.npos, ag.vel, dt);
+    const dtQueryFilter* filter = inst.crowd->getFilter(ag.params.queryFilterType);
+    if (!ag.corridor.movePosition(to, inst.query, filter)) return;
+    dtVcopy(ag.npos, ag.corridor.getPos());
+    if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
+      ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+  }
+
   bool FineAvoidance(const NavAgent& a) const {
     if (!a.hasDestination_) return false;
     if (!detail.hasFocus) return true;
@@ -377,6 +428,7 @@ struct NavigationSystem::Impl {
     a.remaining_ = 0;
     if (Instance* inst = Find(a.instance_); inst && a.crowdIndex_ >= 0)
       inst->crowd->resetMoveTarget(a.crowdIndex_);
+    a.steeredSinceRequest_ = false;
   }
 
   // Whether the crowd still pursues (or has reached) the agent's last requested target.
@@ -397,6 +449,7 @@ struct NavigationSystem::Impl {
     a.target_ = ToVec(q.point);
     a.arrived_ = false;
     a.remaining_ = Distance(a.position_, a.target_);
+    a.steeredSinceRequest_ = false;
     return inst->crowd->requestMoveTarget(a.crowdIndex_, q.ref, q.point);
   }
 
@@ -468,6 +521,7 @@ struct NavigationSystem::Impl {
           a.arrived_ = true;
           const float still[3] = {0, 0, 0};
           inst->crowd->requestMoveVelocity(a.crowdIndex_, still);
+          a.steeredSinceRequest_ = false;
         }
       } else {
         a.remaining_ = Distance(a.position_, a.target_);
@@ -744,14 +798,35 @@ void NavigationSystem::AfterUpdate() {
       const Vec3 movedTo = a.transform().position();
       if (Distance(movedTo, a.position_) > 1e-3f && !impl_->Slide(a, movedTo)) impl_->Teleport(a, movedTo);
       a.writtenVersion_ = a.transform().version();
-      if (a.crowdIndex_ < 0) continue;
     }
+  }
+  // The crowd leaves out agents that are not walking, so the ones that skip their steering
+  // this frame are marked so for the crowd's step (they stay in its neighbour grid, and the
+  // others still steer around them) and walk on by themselves after it. Marked only now:
+  // an agent joining above may have moved every agent to a bigger crowd.
+  auto& coasting = impl_->coasting;
+  coasting.clear();
+  const uint32_t frame = impl_->frame++;
+  for (const Ref<NavAgent>& r : agents) {
+    NavAgent& a = *r;
+    if (a.crowdIndex_ < 0) continue;
     Impl::Instance* inst = impl_->Find(a.instance_);
+    dtCrowdAgent* ag = inst->crowd->getEditableAgent(a.crowdIndex_);
+    if (dt > 0 && impl_->Coasts(a, *ag, frame, dt)) {
+      ag->state = DT_CROWDAGENT_STATE_INVALID;
+      coasting.push_back({inst, ag});
+      continue;
+    }
+    if (dt > 0) a.steeredSinceRequest_ = true;
     const dtCrowdAgentParams params = impl_->Params(*inst, a);
     inst->crowd->updateAgentParameters(a.crowdIndex_, &params);
   }
   if (dt > 0)
     for (const auto& inst : impl_->instances) inst->crowd->update(dt, nullptr);
+  for (auto [inst, ag] : coasting) {
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    impl_->Coast(*inst, *ag, dt);
+  }
   for (const Ref<NavAgent>& r : agents)
     if (NavAgent* a = r.get(); a && a->crowdIndex_ >= 0) impl_->Settle(*a, dt);
 }

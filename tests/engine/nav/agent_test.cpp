@@ -124,6 +124,42 @@ TEST(NavAgentAvoidance, FineNearTheFocusCoarseFarFromItAndBothPassEachOther) {
   EXPECT_NE(far.trace, unfocused.trace);
 }
 
+// Far from the focus an agent is steered only every few frames and walks on by itself in
+// between: its steps neither jump nor stall (no stutter on screen), it keeps off the obstacle
+// and still comes to rest at its stopping distance.
+TEST_F(AgentScene, FarFromTheFocusItWalksSmoothlyAroundTheObstacleAndStopsOnTime) {
+  SceneObject& watched = scene.CreateObject("Player");
+  watched.transform().SetPosition({0, 0, 500});
+  scene.CreateObject("Settings").AddComponent<NavSettings>().avoidanceFocus = watched;
+  for (float stopping : {0.0f, 1.5f}) {
+    NavAgent& a = Spawn({0, 0, -12});
+    a.stoppingDistance = stopping;
+    a.speed = 5;
+    ASSERT_TRUE(a.SetDestination({0, 0, 12}));
+    float closestToCentre = 100, lastStep = 0, worstStep = 0, worstChange = 0;
+    Vec3 p = a.transform().position();
+    for (int i = 0; i < 600; ++i) {
+      scene.RunFrame(kFrame);
+      const Vec3 next = a.transform().position();
+      const float step = Distance(next, p);
+      worstStep = std::max(worstStep, step);
+      worstChange = std::max(worstChange, std::fabs(step - lastStep));
+      lastStep = step;
+      p = next;
+      closestToCentre = std::min(closestToCentre, std::max(std::fabs(p.x), std::fabs(p.z)));
+    }
+    EXPECT_LE(worstStep, a.speed * kFrame + 1e-3f) << "stopping distance " << stopping;
+    // The speed changes by at most the acceleration's worth each frame (8 per s squared).
+    EXPECT_LE(worstChange, 1.5f * a.acceleration * kFrame * kFrame + 1e-3f) << "stopping distance " << stopping;
+    const float gap = Distance(p, a.destination());
+    EXPECT_LE(gap, stopping + 0.1f) << "stopping distance " << stopping;
+    EXPECT_GE(gap, stopping - 0.25f) << "stops at the stopping distance, not beyond";
+    EXPECT_GE(closestToCentre, 4.3f) << "never walks through the obstacle";
+    EXPECT_LT(a.velocity().Length(), 0.05f);
+    scene.Destroy(&a.sceneObject());
+  }
+}
+
 TEST_F(AgentScene, ResetPathStopsAndOffMeshDestinationsAreRefused) {
   NavAgent& a = Spawn({0, 0, -12});
   ASSERT_TRUE(a.SetDestination({0, 0, 12}));
