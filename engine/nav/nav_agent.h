@@ -1,6 +1,8 @@
 #pragma once
 // A navigation agent: moves its scene object over the navigation mesh towards a destination,
-// steering around other agents (DetourCrowd), every frame after the routines run.
+// steering around other agents (DetourCrowd), every frame after the routines run. Agents far
+// from NavSettings.avoidanceFocus, and standing ones, are steered every few frames and move
+// on by their last chosen velocity in between.
 //
 // The object's transform follows the agent while updatePosition is on; moving the transform
 // from elsewhere then moves the agent with it: a move within the agent's radius (a push)

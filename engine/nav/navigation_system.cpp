@@ -43,11 +43,14 @@ constexpr int kMaxPathPolys = 512;
 // (7 directions x 2 rings, refined 5 times: 75 samples); the coarse one samples 5 x 2 once.
 constexpr unsigned char kFineAvoidance = 3;
 constexpr unsigned char kCoarseAvoidance = 0;
-// Agents that steer coarsely and walk in the open are steered once every this many frames
-// (their slots take turns, so a quarter of them steer each frame); between steerings they
-// keep to the velocity they last chose, accelerating towards it as the crowd would, and
-// slide along the mesh. At 60 frames a second a far agent thus re-plans every 67 ms.
+// Agents walking far from the avoidance focus are steered once every this many frames, and
+// standing agents (arrived, or with no destination), whose steering only keeps them out of
+// the others' way, once every kStandingSteeringInterval; their slots take turns, so a share
+// of them steer each frame. Between steerings an agent keeps to the velocity it last chose,
+// accelerating towards it as the crowd would, and slides along the mesh. At 60 frames a
+// second a far walker re-plans every 67 ms, a standing agent every 133 ms.
 constexpr uint32_t kCoarseSteeringInterval = 4;
+constexpr uint32_t kStandingSteeringInterval = 8;
 
 void Report(const std::string& message) { std::cerr << message << '\n'; }
 
@@ -281,16 +284,18 @@ struct NavigationSystem::Impl {
   // it stops where it should).
   bool Coasts(const NavAgent& a, const dtCrowdAgent& ag, uint32_t frameIndex, float dt) const {
     if (ag.state != DT_CROWDAGENT_STATE_WALKING || !a.steeredSinceRequest_) return false;
-    if ((frameIndex + static_cast<uint32_t>(a.crowdIndex_)) % kCoarseSteeringInterval == 0) return false;
     const unsigned char target = ag.targetState;
     if (target != DT_CROWDAGENT_TARGET_NONE && target != DT_CROWDAGENT_TARGET_VALID &&
         target != DT_CROWDAGENT_TARGET_VELOCITY)
       return false;
-    if (FineAvoidance(a)) return false;
-    if (a.hasDestination_ && !a.arrived_) {
+    const bool walking = a.hasDestination_ && !a.arrived_;
+    if (walking && FineAvoidance(a)) return false;
+    const uint32_t interval = walking ? kCoarseSteeringInterval : kStandingSteeringInterval;
+    if ((frameIndex + static_cast<uint32_t>(a.crowdIndex_)) % interval == 0) return false;
+    if (walking) {
       const float speed = std::max(0.0f, a.speed);
       const float braking = a.acceleration > 0 ? speed * speed / (2.0f * a.acceleration) : 0.0f;
-      const float coasted = 2.0f * speed * kCoarseSteeringInterval * dt;
+      const float coasted = 2.0f * speed * static_cast<float>(interval) * dt;
       if (a.remaining_ <= std::max(a.stoppingDistance, kArrivalEpsilon) + braking + coasted + ag.params.radius)
         return false;
     }
@@ -426,8 +431,13 @@ struct NavigationSystem::Impl {
     a.hasDestination_ = false;
     a.arrived_ = false;
     a.remaining_ = 0;
-    if (Instance* inst = Find(a.instance_); inst && a.crowdIndex_ >= 0)
-      inst->crowd->resetMoveTarget(a.crowdIndex_);
+    Instance* inst = Find(a.instance_);
+    if (!inst || a.crowdIndex_ < 0) return;
+    // Fighters waiting in a loop drop their path every frame. Once the crowd has no target
+    // for the agent, dropping it again changes nothing, and must not count as a new request:
+    // that would keep the agent steered every frame.
+    if (inst->crowd->getAgent(a.crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_NONE) return;
+    inst->crowd->resetMoveTarget(a.crowdIndex_);
     a.steeredSinceRequest_ = false;
   }
 

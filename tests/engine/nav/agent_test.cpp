@@ -160,6 +160,42 @@ TEST_F(AgentScene, FarFromTheFocusItWalksSmoothlyAroundTheObstacleAndStopsOnTime
   }
 }
 
+// Standing agents are steered only now and then; a walker still finds its way through them,
+// they step aside without being walked through and come to rest again. Dropping the path of
+// an agent that has none, as waiting loops do every frame, changes nothing.
+TEST(NavAgentStanding, BystandersLetAWalkerThroughAndComeToRestWhateverTheirWaitingLoopsDo) {
+  auto walk = [](bool resetEveryFrame) {
+    Scene scene;
+    AddGround(scene, {0, 0, 0}, 40, 40);
+    scene.Service<NavigationSystem>().AddNavMeshData(Build(scene, kBox));
+    auto spawn = [&](Vec3 at) {
+      SceneObject& o = scene.CreateObject("Fighter");
+      o.transform().SetPosition(at);
+      return &o.AddComponent<NavAgent>();
+    };
+    NavAgent* walker = spawn({-10, 0, 0});
+    std::vector<NavAgent*> bystanders = {spawn({-3, 0, 0.2f}), spawn({0, 0, -0.3f}), spawn({3, 0, 0})};
+    EXPECT_TRUE(walker->SetDestination({10, 0, 0.3f}));
+    std::vector<Vec3> trace;
+    float closest = 100;
+    for (int f = 0; f < 480; ++f) {
+      if (resetEveryFrame)
+        for (NavAgent* b : bystanders) b->ResetPath();
+      scene.RunFrame(kFrame);
+      for (NavAgent* b : bystanders) {
+        closest = std::min(closest, Distance(walker->transform().position(), b->transform().position()));
+        trace.push_back(b->transform().position());
+      }
+      trace.push_back(walker->transform().position());
+    }
+    EXPECT_LT(Distance(walker->transform().position(), {10, 0, 0.3f}), 0.5f);
+    EXPECT_GT(closest, 0.8f) << "the walker went through a bystander of radius 0.5";
+    for (NavAgent* b : bystanders) EXPECT_LT(b->velocity().Length(), 0.05f) << "still drifting";
+    return trace;
+  };
+  EXPECT_EQ(walk(false), walk(true));
+}
+
 TEST_F(AgentScene, ResetPathStopsAndOffMeshDestinationsAreRefused) {
   NavAgent& a = Spawn({0, 0, -12});
   ASSERT_TRUE(a.SetDestination({0, 0, 12}));
