@@ -9,6 +9,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/nav/navigation_system.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_graphic.h"
@@ -239,9 +240,34 @@ bool AutoplayBot::ScreenDirection(cb::Vec3 from, cb::Vec3 to, cb::Vec2& directio
   return true;
 }
 
-void AutoplayBot::SteerAroundObstacles(cb::Vec3 at, double now, cb::Vec2& direction) {
+bool AutoplayBot::PathCorner(cb::Vec3 at, cb::Vec3 goal, cb::Vec3& corner) {
+  const cb::NavigationSystem* nav = scene_.FindService<cb::NavigationSystem>();
+  if (!nav) return false;
+  nav->FindPath(at, goal, -1, path_);  // a partial path still leads round what is in the way
+  // The last corner is the goal itself: a path that bends nowhere shows no way round.
+  for (size_t i = 1; i + 1 < path_.size(); ++i) {
+    const float dx = path_[i].x - at.x, dz = path_[i].z - at.z;
+    if (dx * dx + dz * dz > kCornerReached * kCornerReached) {
+      corner = path_[i];
+      return true;
+    }
+  }
+  return false;
+}
+
+void AutoplayBot::Detour(cb::Vec3 at, cb::Vec3 goal, cb::Vec2& direction) {
+  cb::Vec3 corner;
+  cb::Vec2 along;
+  if (PathCorner(at, goal, corner) && ScreenDirection(at, corner, along)) {
+    direction = along;
+    return;
+  }
+  direction = {direction.y * detourSide_, -direction.x * detourSide_};
+}
+
+void AutoplayBot::SteerAroundObstacles(cb::Vec3 at, cb::Vec3 goal, double now, cb::Vec2& direction) {
   if (now < detourUntil_) {
-    direction = {direction.y * detourSide_, -direction.x * detourSide_};
+    Detour(at, goal, direction);
     return;
   }
   if (!watchingProgress_) {
@@ -258,7 +284,7 @@ void AutoplayBot::SteerAroundObstacles(cb::Vec3 at, double now, cb::Vec2& direct
   detourSide_ = -detourSide_;
   detourUntil_ = now + kDetourTime;
   watchingProgress_ = false;  // a fresh window once the detour ends
-  direction = {direction.y * detourSide_, -direction.x * detourSide_};
+  Detour(at, goal, direction);
 }
 
 void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
@@ -322,7 +348,7 @@ void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
     hand_ = Hand::Steering;
     return;
   }
-  SteerAroundObstacles(player->transform().position(), next.seconds, direction);
+  SteerAroundObstacles(player->transform().position(), goal, next.seconds, direction);
   handAt_ = {rest.x + direction.x * kStickPixels, rest.y + direction.y * kStickPixels};
   input.Push(cb::InputEvent::Move(handAt_));
 }

@@ -45,10 +45,14 @@ class AutoplayBot final : public cb::InputSource {
   static constexpr double kCoinPatience = 3;
   // Walking into a crate or a wall: when the player has moved less than kStuckDistance (world
   // units) over kStuckWindow run seconds of steering, the thumb turns a quarter, to the right
-  // and the left by turns, for kDetourTime run seconds, then heads for the goal again.
+  // and the left by turns, for kDetourTime run seconds, then heads for the goal again. Where
+  // the navigation mesh's path to the goal bends, the detour follows it instead, to its next
+  // corner farther than kCornerReached (world units): quarter turns of one length can carry
+  // the player from the face of one crate to the face of the next and back, past the gap.
   static constexpr double kStuckWindow = 0.5;
   static constexpr float kStuckDistance = 0.75f;
   static constexpr double kDetourTime = 1;
+  static constexpr float kCornerReached = 0.5f;
   // Shop counters within this distance (world units) of where a level starts belong to its
   // base; the bot visits each once per level start, and leaves a counter once no "+" has been
   // clickable for kShopLinger run seconds (the panel needs a moment to fade in).
@@ -83,7 +87,12 @@ class AutoplayBot final : public cb::InputSource {
   // The joystick direction that walks the player from `from` toward `to` through the camera.
   bool ScreenDirection(cb::Vec3 from, cb::Vec3 to, cb::Vec2& direction) const;
   // Turns `direction` aside while a detour lasts, and starts one when the player is stuck.
-  void SteerAroundObstacles(cb::Vec3 at, double now, cb::Vec2& direction);
+  void SteerAroundObstacles(cb::Vec3 at, cb::Vec3 goal, double now, cb::Vec2& direction);
+  // The direction of a detour: towards the path's next corner, or a quarter turn.
+  void Detour(cb::Vec3 at, cb::Vec3 goal, cb::Vec2& direction);
+  // The next corner of the mesh's path from `at` to `goal` short of the goal; false when the
+  // path runs straight there or there is none.
+  bool PathCorner(cb::Vec3 at, cb::Vec3 goal, cb::Vec3& corner);
 
   cb::Scene& scene_;
   bool shops_ = true;
@@ -98,6 +107,7 @@ class AutoplayBot final : public cb::InputSource {
   double progressSince_ = 0;  // run seconds
   double detourUntil_ = 0;    // run seconds
   float detourSide_ = -1;     // +1 turns right, -1 left; flipped before each detour
+  std::vector<cb::Vec3> path_;  // the last detour's path, kept for its storage
   // Run seconds at which the level that a labelled button's tap (Play, Next, Restart) starts is
   // laid out and its player in place; -1 when no tap is pending.
   double levelStartsAt_ = -1;

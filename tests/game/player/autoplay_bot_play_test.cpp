@@ -96,6 +96,26 @@ TEST(AutoplayBotPlaying, GoesAroundACrateInTheWayToTheFinishLine) {
   EXPECT_GT(b.p.transform().position().z, 6) << "past the crate";
 }
 
+// Two crates with a gap between them, the player in front of one: quarter-turn detours of one
+// length carry it from the face of one crate to the face of the other and back for ever. The
+// detour follows the mesh's path through the gap.
+TEST(AutoplayBotPlaying, GetsThroughTheGapBetweenTwoCrates) {
+  BotPlaying b;
+  for (float x : {-2.5f, 2.5f}) {
+    cb::SceneObject& crate = b.s.scene->CreateObject("Crate");
+    crate.transform().SetPosition({x, 0.75f, 3});
+    crate.transform().SetLocalScale({2, 1.5f, 1});
+    crate.AddComponent<cb::BoxCollider>();
+    crate.AddComponent<cb::MeshRenderer>().mesh = b.s.assets.Load<cb::Mesh>("builtin:box");
+  }
+  b.s.nav->Build();
+  b.FinishLineAt({0, 0, 24});
+  b.Begin();
+  b.p.transform().SetPosition({-2.3f, 0, 0});
+  b.Seconds(7);
+  EXPECT_GT(b.p.transform().position().z, 6) << "past the crates";
+}
+
 TEST(AutoplayBotPlaying, LeavesACoinItCannotCollectAndMakesForTheFinishLine) {
   BotPlaying b;
   // Over the player's head, out of its body's reach: walking under it collects nothing.
