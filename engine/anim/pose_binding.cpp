@@ -40,6 +40,14 @@ void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
   for (size_t l = 0; l < asset.layers.size(); ++l)
     for (size_t c = 0; c < channels_.size(); ++c)
       layerMoves_[l][c] = InMask(asset.layers[l].mask, channels_[c].path) ? 1 : 0;
+  rest_.clear();
+  kinds_.clear();
+  targets_.clear();
+  for (const BoundChannel& b : channels_) {
+    rest_.push_back({b.restVector, b.restRotation});
+    kinds_.push_back(b.channel);
+    targets_.push_back(b.target);
+  }
   pose_.assign(channels_.size(), {});
   sums_.assign(channels_.size(), {});
   accumulated_ = false;
@@ -81,10 +89,7 @@ const std::vector<int>& PoseBinding::ChannelsOf(const AnimationClip& clip) const
 }
 
 void PoseBinding::Reset() {
-  for (size_t c = 0; c < channels_.size(); ++c) {
-    pose_[c].vector = channels_[c].restVector;
-    pose_[c].rotation = channels_[c].restRotation;
-  }
+  std::copy(rest_.begin(), rest_.end(), pose_.begin());
   // The sums are cleared by the ApplyLayer that reads them; only a mix left half-done (no
   // ApplyLayer after an Accumulate) leaves any to clear here.
   if (accumulated_) {
@@ -129,7 +134,7 @@ void PoseBinding::ApplyLayer(int layer, float layerWeight, LayerBlending blendin
       // A channel only some of the layer's clips move is moved only by their share.
       const float amount = layerWeight * (w < 1 ? w : 1);
       ChannelValue& p = pose_[c];
-      if (channels_[c].channel == ClipChannel::Rotation) {
+      if (kinds_[c] == ClipChannel::Rotation) {
         Quat mixed = s.rotation.Normalized();
         if (blending == LayerBlending::Additive)
           p.rotation = (p.rotation * Nlerp(Quat::Identity(), mixed, amount)).Normalized();
@@ -151,14 +156,14 @@ void PoseBinding::Write() const {
   // A bone's channels sit side by side, so its handle is looked up once for all of them.
   const Ref<SceneObject>* resolved = nullptr;
   SceneObject* o = nullptr;
-  for (size_t c = 0; c < channels_.size(); ++c) {
-    const Ref<SceneObject>& target = channels_[c].target;
+  for (size_t c = 0; c < targets_.size(); ++c) {
+    const Ref<SceneObject>& target = targets_[c];
     if (!resolved || !(target == *resolved)) {
       o = target.get();
       resolved = &target;
     }
     if (!o) continue;
-    switch (channels_[c].channel) {
+    switch (kinds_[c]) {
       case ClipChannel::Position: o->transform().SetLocalPosition(pose_[c].vector); break;
       case ClipChannel::Rotation: o->transform().SetLocalRotation(pose_[c].rotation); break;
       case ClipChannel::Scale: o->transform().SetLocalScale(pose_[c].vector); break;

@@ -59,6 +59,12 @@ class PoseBinding {
   };
   bool bound_ = false;
   std::vector<BoundChannel> channels_;
+  // What the frame's mix reads of each channel, side by side in small arrays: a fighter's
+  // channels are walked three times a frame, and the bound channels' names would spread these
+  // over several times the cache lines.
+  std::vector<ChannelValue> rest_;
+  std::vector<ClipChannel> kinds_;
+  std::vector<Ref<SceneObject>> targets_;
   // Side by side: the clips bound, and each one's channel of each curve. A flat list searched
   // by address: a layout names a dozen clips, and the search runs for every clip sampled.
   std::vector<const AnimationClip*> clips_;
