@@ -79,6 +79,7 @@ class NavAgent : public Component {
   Vec3 velocity_;
   float remaining_ = 0;
   uint32_t writtenVersion_ = 0;  // transform version after our last write
+  Vec3 writtenPosition_;         // the world position the object was last seen or put at
   bool steeredSinceRequest_ = false;  // the crowd has steered it since its target last changed
 };
 

@@ -395,7 +395,11 @@ struct NavigationSystem::Impl {
   }
 
   void WriteTransform(NavAgent& a) {
+    // A standing agent's object is left alone: writing the same place again would count as a
+    // move for everything that watches the transform (physics syncing the body, say).
+    if (a.transform().version() == a.writtenVersion_ && a.position_ == a.writtenPosition_) return;
     a.transform().SetPosition(a.position_);
+    a.writtenPosition_ = a.position_;
     a.writtenVersion_ = a.transform().version();
   }
 
@@ -808,6 +812,7 @@ void NavigationSystem::AfterUpdate() {
       const Vec3 movedTo = a.transform().position();
       if (Distance(movedTo, a.position_) > 1e-3f && !impl_->Slide(a, movedTo)) impl_->Teleport(a, movedTo);
       a.writtenVersion_ = a.transform().version();
+      a.writtenPosition_ = movedTo;  // where the object stands now
     }
   }
   // The crowd leaves out agents that are not walking, so the ones that skip their steering

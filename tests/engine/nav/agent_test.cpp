@@ -196,6 +196,19 @@ TEST(NavAgentStanding, BystandersLetAWalkerThroughAndComeToRestWhateverTheirWait
   EXPECT_EQ(walk(false), walk(true));
 }
 
+// Whatever watches the transform (physics syncing a body) sees a standing agent's object as
+// still: the agent writes it only when it moves.
+TEST_F(AgentScene, AStandingAgentLeavesItsObjectsTransformUntouched) {
+  NavAgent& a = Spawn({0, 0, -12});
+  RunFrames(scene, 2);
+  const uint32_t standing = a.transform().version();
+  RunFrames(scene, 30);
+  EXPECT_EQ(a.transform().version(), standing);
+  ASSERT_TRUE(a.SetDestination({0, 0, 12}));
+  RunFrames(scene, 2);
+  EXPECT_NE(a.transform().version(), standing) << "walking moves it";
+}
+
 TEST_F(AgentScene, ResetPathStopsAndOffMeshDestinationsAreRefused) {
   NavAgent& a = Spawn({0, 0, -12});
   ASSERT_TRUE(a.SetDestination({0, 0, 12}));
