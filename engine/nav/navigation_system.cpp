@@ -43,14 +43,15 @@ constexpr int kMaxPathPolys = 512;
 // (7 directions x 2 rings, refined 5 times: 75 samples); the coarse one samples 5 x 2 once.
 constexpr unsigned char kFineAvoidance = 3;
 constexpr unsigned char kCoarseAvoidance = 0;
-// Agents walking far from the avoidance focus are steered once every this many frames, and
-// standing agents (arrived, or with no destination), whose steering only keeps them out of
-// the others' way, once every kStandingSteeringInterval; their slots take turns, so a share
-// of them steer each frame. Between steerings an agent keeps to the velocity it last chose,
-// accelerating towards it as the crowd would, and slides along the mesh. At 60 frames a
-// second a far walker re-plans every 67 ms, a standing agent every 133 ms.
+// Agents walking farther from the avoidance focus than its fine radius are steered once
+// every this many frames, those farther than twice that radius (well off the player's
+// screen) and standing agents (arrived, or with no destination), whose steering only keeps
+// them out of the others' way, once every kDistantSteeringInterval; their slots take turns,
+// so a share of them steer each frame. Between steerings an agent keeps to the velocity it
+// last chose, accelerating towards it as the crowd would, and slides along the mesh. At 60
+// frames a second a far walker re-plans every 67 ms, a distant or standing agent every 133 ms.
 constexpr uint32_t kCoarseSteeringInterval = 4;
-constexpr uint32_t kStandingSteeringInterval = 8;
+constexpr uint32_t kDistantSteeringInterval = 8;
 
 void Report(const std::string& message) { std::cerr << message << '\n'; }
 
@@ -290,7 +291,7 @@ struct NavigationSystem::Impl {
       return false;
     const bool walking = a.hasDestination_ && !a.arrived_;
     if (walking && FineAvoidance(a)) return false;
-    const uint32_t interval = walking ? kCoarseSteeringInterval : kStandingSteeringInterval;
+    const uint32_t interval = walking && !Distant(a) ? kCoarseSteeringInterval : kDistantSteeringInterval;
     if ((frameIndex + static_cast<uint32_t>(a.crowdIndex_)) % interval == 0) return false;
     if (walking) {
       const float speed = std::max(0.0f, a.speed);
@@ -322,6 +323,13 @@ struct NavigationSystem::Impl {
     dtVcopy(ag.npos, ag.corridor.getPos());
     if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
       ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+  }
+
+  // Farther from the focus than twice the fine radius; false without a focus.
+  bool Distant(const NavAgent& a) const {
+    if (!detail.hasFocus) return false;
+    const float reach = 2.0f * detail.radius;
+    return (a.position_ - detail.focus).SqrLength() > reach * reach;
   }
 
   bool FineAvoidance(const NavAgent& a) const {
