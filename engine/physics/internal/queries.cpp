@@ -128,6 +128,36 @@ struct Candidates : btBroadphaseRayCallback {
   }
 };
 
+// The object in Bullet's broadphase that stands for a collider: its own, or its body's when it
+// is a child of the body's compound; nullptr while it is in no broadphase.
+const btCollisionObject* BroadphaseObjectOf(const ColliderRecord& c) {
+  const btCollisionObject* o = nullptr;
+  if (c.object) o = c.object.get();
+  else if (c.placed && c.isChild() && c.body->inWorld) o = c.body->rb.get();
+  return o && o->getBroadphaseHandle() ? o : nullptr;
+}
+
+// Whether a query box spans most of the world's floor plan, where a walk of Bullet's tree
+// visits nearly every leaf (a view radius the length of the field): then a pass over the
+// colliders, reading each one's layer first, costs less and finds the same (the same leaf
+// boxes are tested). Smaller boxes keep the walk, which visits only what lies near.
+bool SpansMostOfTheWorld(const btDbvtBroadphase& broadphase, const btDbvtVolume& box) {
+  const btDbvtNode* roots[] = {broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root};
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const btDbvtNode* root : roots)
+    if (root) {
+      lo.setMin(root->volume.Mins());
+      hi.setMax(root->volume.Maxs());
+    }
+  auto floorArea = [](const btVector3& a, const btVector3& b) {
+    return std::max<btScalar>(b.x() - a.x(), 0) * std::max<btScalar>(b.z() - a.z(), 0);
+  };
+  btVector3 inLo = box.Mins(), inHi = box.Maxs();
+  inLo.setMax(lo);
+  inHi.setMin(hi);
+  return floorArea(inLo, inHi) * 4 >= floorArea(lo, hi);
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
@@ -206,9 +236,19 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
   auto consider = [&](ColliderRecord* rec) {
     if (SphereTouches(*rec, c, radius)) hits.push_back(rec);
   };
-  Candidates found(w.queryScratch);
-  w.broadphase.aabbTest(c - r, c + r, found);
-  found.ForEachPassing(mask, withTriggers, consider);
+  const btDbvtVolume box = btDbvtVolume::FromMM(c - r, c + r);
+  if (SpansMostOfTheWorld(w.broadphase, box)) {
+    for (const auto& rec : w.colliders) {
+      if (!Passes(*rec, mask, withTriggers)) continue;
+      const btCollisionObject* o = BroadphaseObjectOf(*rec);
+      if (o && Intersect(static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume, box))
+        consider(rec.get());
+    }
+  } else {
+    Candidates found(w.queryScratch);
+    w.broadphase.aabbTest(c - r, c + r, found);
+    found.ForEachPassing(mask, withTriggers, consider);
+  }
   std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
   out.reserve(hits.size());
   for (ColliderRecord* h : hits) out.push_back(h->collider);

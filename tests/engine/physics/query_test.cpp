@@ -1,4 +1,6 @@
 // Ray casts and sphere overlaps: masks, triggers, default layers, order, scale, meshes.
+#include <algorithm>
+
 #include "engine/mesh/primitives.h"
 #include "engine/physics/mesh_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -119,6 +121,39 @@ TEST_F(QueryScene, OverlapListsEveryTouchedColliderInCreationOrder) {
   EXPECT_EQ(world().OverlapSphere({8.6f, 0, 0}, 1), (List{wall}));
   EXPECT_EQ(world().OverlapSphere({6.45f, 0.95f, 0}, 0.05f), List{});
   EXPECT_EQ(world().OverlapSphere({6, 1.1f, 0}, 0.2f), (List{fighter}));
+}
+
+// A sphere near a few colliders walks Bullet's tree; one spanning the world passes over every
+// collider instead. Both must find the same: here the posts along the road are the only
+// colliders the near sphere leaves out, for every mask and trigger rule, also right after a
+// layer change the broadphase has not seen.
+TEST_F(PhysicsTest, NearAndWorldWideOverlapsFindTheSameColliders) {
+  std::vector<Collider*> posts;
+  for (int i = -10; i <= 10; ++i)
+    if (i != 0) posts.push_back(&Box(Object("Post", {10.0f * static_cast<float>(i), 0, 0}, 9), {1, 1, 1}));
+  SceneObject& fighter = Fighter("Fighter", {0, -1, 0}, 12);
+  SceneObject& arm = Object("Arm", {0.5f, 0, 0}, 13);
+  arm.SetParent(&fighter, true);
+  Sphere(arm, 0.3f);
+  Sphere(Object("Volume", {1, 0, 0}, 3), 0.5f, true);
+  Bullet("Bullet", {-1, 0, 0});
+  world().SyncTransforms();
+  auto check = [&] {
+    for (LayerMask mask : {LayerMask::All(), LayerMask::Of(12), LayerMask::Of(13).With(3), LayerMask::Of(9)})
+      for (QueryTriggers triggers : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
+        SCOPED_TRACE(::testing::Message() << "mask " << mask.bits << " triggers " << static_cast<int>(triggers));
+        std::vector<Collider*> far = world().OverlapSphere({0, 0, 0}, 300, mask, triggers);
+        std::erase_if(far, [&](Collider* c) { return std::ranges::find(posts, c) != posts.end(); });
+        EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 3, mask, triggers), far);
+      }
+  };
+  check();
+  EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 300, LayerMask::Of(12)).size(), 1u);
+  arm.SetLayer(3);
+  fighter.SetLayer(9);
+  check();
+  EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 300, LayerMask::Of(12)).size(), 0u);
+  EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 300, LayerMask::Of(9)).size(), posts.size() + 1);
 }
 
 // Layers are read as they are at the query, both for a collider of its own and for the
