@@ -156,12 +156,9 @@ void PhysicsWorldImpl::ForgetPending(const Collider& c) {
 }
 
 bool PhysicsWorldImpl::HearsContacts(Component& c) {
-  const std::type_info* type = &typeid(c);
-  for (const auto& [known, hears] : receiverTypes)
-    if (known == type) return hears;
-  bool hears = dynamic_cast<ContactReceiver*>(&c) != nullptr;
-  receiverTypes.emplace_back(type, hears);
-  return hears;
+  auto [it, fresh] = receiverTypes.try_emplace(&typeid(c), false);
+  if (fresh) it->second = dynamic_cast<ContactReceiver*>(&c) != nullptr;
+  return it->second;
 }
 
 void PhysicsWorldImpl::Deliver(const ContactEvent& e) {

@@ -4,9 +4,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -92,6 +94,9 @@ struct BodyRecord {
   bool filterDirty = false;  // re-enter the world so pairs are found again
   bool kinematic = false;
   float mass = 1;
+  // The drags Bullet's damping was last worked out from; NaN until the first sync.
+  float drag = std::numeric_limits<float>::quiet_NaN();
+  float angularDrag = std::numeric_limits<float>::quiet_NaN();
   TransformChainStamp chain;  // of its object, as last read or written
   // Bullet's body frame sits at the centre of mass: the volume-weighted centre of the solid
   // colliders, offset from the object's origin in the object's axes.
@@ -182,6 +187,7 @@ struct PhysicsWorldImpl {
   std::map<PairKey, PairState> pairs;
   std::vector<ContactEvent> pendingExits;  // pairs ended by a collider leaving
   std::vector<btCollisionObject*> queryScratch;  // a query's broadphase candidates, kept for reuse
+  std::vector<std::pair<int, BodyRecord*>> writeBackScratch;  // moved bodies by depth
 
   // world_sync.cpp
   void ReadSettings();
@@ -218,7 +224,7 @@ struct PhysicsWorldImpl {
   // Whether a component's type derives from ContactReceiver, asked once per type: the cast
   // across to it costs more than a look through the few types a scene holds.
   bool HearsContacts(Component& c);
-  std::vector<std::pair<const std::type_info*, bool>> receiverTypes;
+  std::unordered_map<const std::type_info*, bool> receiverTypes;
 
   ColliderRecord* Record(const btCollisionObject* o, int childIndex) const;
 };

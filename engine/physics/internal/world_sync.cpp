@@ -172,8 +172,12 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
     b.mass = m;
     b.shapeDirty = true;
   }
-  auto damping = [](float drag) { return static_cast<btScalar>(1.0 - std::exp(-std::max(drag, 0.0f))); };
-  rb.setDamping(damping(body.drag), damping(body.angularDrag));
+  if (body.drag != b.drag || body.angularDrag != b.angularDrag) {
+    b.drag = body.drag;
+    b.angularDrag = body.angularDrag;
+    auto damping = [](float drag) { return static_cast<btScalar>(1.0 - std::exp(-std::max(drag, 0.0f))); };
+    rb.setDamping(damping(body.drag), damping(body.angularDrag));
+  }
   rb.setLinearFactor(btVector3(body.freezePositionX ? 0 : 1, body.freezePositionY ? 0 : 1,
                                body.freezePositionZ ? 0 : 1));
   rb.setAngularFactor(btVector3(body.freezeRotationX ? 0 : 1, body.freezeRotationY ? 0 : 1,
@@ -419,20 +423,21 @@ void PhysicsWorldImpl::ApplyForces(BodyRecord& b, float dt) {
 }
 
 void PhysicsWorldImpl::WriteBack() {
-  std::vector<BodyRecord*> moved;
+  std::vector<std::pair<int, BodyRecord*>>& moved = writeBackScratch;
+  moved.clear();
   for (auto& b : bodies)
-    if (b->inWorld && !b->kinematic && b->rb->isActive()) moved.push_back(b.get());
+    if (b->inWorld && !b->kinematic && b->rb->isActive())
+      moved.emplace_back(Depth(b->body->sceneObject()), b.get());
   // Parents first, so a body under another body lands where the simulation put it.
-  std::stable_sort(moved.begin(), moved.end(), [](BodyRecord* a, BodyRecord* b) {
-    return Depth(a->body->sceneObject()) < Depth(b->body->sceneObject());
-  });
-  for (BodyRecord* b : moved) {
+  std::stable_sort(moved.begin(), moved.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto [depth, b] : moved) {
     btTransform t = b->ObjectPose();
     b->body->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
   }
   // Our own writes are no game moves: the next sync must not read them back, nor walk the
   // compound's colliders again. Later game writes bump a version and still show.
-  for (BodyRecord* b : moved) {
+  for (auto [depth, b] : moved) {
     b->chain.Update(b->body->sceneObject());
     for (ColliderRecord* c : b->children) c->chain.Update(c->collider->sceneObject());
   }
