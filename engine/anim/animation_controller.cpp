@@ -62,6 +62,8 @@ bool AnimationController::EnsureReady() {
     params_[i].b = a.parameters[i].defaultBool;
   }
   layers_.assign(a.layers.size(), {});
+  stillLayers_.assign(a.layers.size(), {});
+  poseStill_ = false;
   transitionOrder_.assign(a.layers.size(), {});
   for (size_t l = 0; l < a.layers.size(); ++l) {
     layers_[l].current.state = a.layers[l].defaultState;
@@ -90,6 +92,7 @@ void AnimationController::Start() {
 void AnimationController::Bind() {
   std::vector<std::string> problems;
   binding_.Bind(sceneObject(), *controller, problems);
+  poseStill_ = false;  // the mix runs once before any frame can repeat it
   for (const std::string& p : problems) Report(p);
   CheckEvents();
 }
@@ -136,13 +139,38 @@ void AnimationController::LateUpdate() {
     Advance(l, dt);
     TryTransitions(l);
   }
-  binding_.Reset();
-  for (int l = 0; l < layers; ++l) {
-    SampleLayer(l);
-    binding_.ApplyLayer(l, l == 0 ? 1.0f : layers_[l].weight, controller->layers[l].blending);
+  if (!PoseHoldsStill()) {
+    binding_.Reset();
+    for (int l = 0; l < layers; ++l) {
+      SampleLayer(l);
+      binding_.ApplyLayer(l, l == 0 ? 1.0f : layers_[l].weight, controller->layers[l].blending);
+    }
   }
+  // Written every frame even when it held still: a script may have moved a bone since, and a
+  // transform's write count tells physics what was written, as it always has.
   binding_.Write();
   FireEvents();
+}
+
+bool AnimationController::PoseHoldsStill() {
+  // The mix is a function of each layer's state, fade and weight (and of the time and the
+  // parameters only through clips with more than one key, and blend trees), so a frame whose
+  // layers all hold the same still state, unfaded, at the same weights as the frame before
+  // mixes the very pose the last one did. A popping text or a cage at rest costs no mix then.
+  bool still = true;
+  bool same = true;
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    const LayerRun& r = layers_[l];
+    const Motion& m = controller->layers[l].states[r.current.state].motion;
+    still = still && !r.fading &&
+            (m.kind == Motion::Kind::None || (m.kind == Motion::Kind::Clip && binding_.Still(*m.clip)));
+    const StillLayer now{r.current.state, l == 0 ? 1.0f : r.weight};
+    same = same && stillLayers_[l].state == now.state && stillLayers_[l].weight == now.weight;
+    stillLayers_[l] = now;
+  }
+  const bool holds = poseStill_ && still && same;
+  poseStill_ = still;
+  return holds;
 }
 
 void AnimationController::Advance(int layer, float dt) {

@@ -104,6 +104,9 @@ class AnimationController : public Component {
   void TryTransitions(int layer);
   bool ConditionsHold(const TransitionDef& t) const;
   void Enter(int layer, int state, float duration, double normalizedTime);
+  // True when this frame's mix would repeat the last one's bit for bit, so the pose buffer
+  // already holds it; notes the layers for the next frame either way.
+  bool PoseHoldsStill();
   void SampleLayer(int layer);
   void SampleState(const StateDef& def, const StateRun& run, float weight, bool additive);
   void MotionWeights(const Motion& m, std::vector<float>& weights) const;
@@ -117,6 +120,14 @@ class AnimationController : public Component {
   std::vector<ParameterValue> params_;
   std::vector<LayerRun> layers_;
   std::vector<TransitionOrder> transitionOrder_;  // per layer
+  // Each layer's state and weight at the last mix, and whether that mix held still (every
+  // layer unfaded in a state with no clip or one whose curves have one key each).
+  struct StillLayer {
+    int state = -1;
+    float weight = 0;
+  };
+  std::vector<StillLayer> stillLayers_;
+  bool poseStill_ = false;
   PoseBinding binding_;
   std::vector<std::string> bindProblems_;
   std::vector<const ClipEvent*> pending_;

@@ -35,6 +35,7 @@ void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
   channels_.clear();
   clips_.clear();
   clipChannels_.clear();
+  clipStill_.clear();
   asset.ForEachClip([&](const AnimationClip& clip) { AddClip(clip, root, problems); });
   layerMoves_.assign(asset.layers.size(), std::vector<uint8_t>(channels_.size(), 0));
   for (size_t l = 0; l < asset.layers.size(); ++l)
@@ -60,6 +61,10 @@ void PoseBinding::AddClip(const AnimationClip& clip, SceneObject& root, std::vec
   for (const ClipCurve& curve : clip.curves) map.push_back(ChannelFor(curve.path, curve.channel, root, problems));
   clips_.push_back(&clip);
   clipChannels_.push_back(std::move(map));
+  const bool still = std::all_of(clip.curves.begin(), clip.curves.end(), [](const ClipCurve& c) {
+    return c.times.size() <= 1 && c.vectors.size() <= 1 && c.rotations.size() <= 1;
+  });
+  clipStill_.push_back(still ? 1 : 0);
 }
 
 int PoseBinding::ChannelFor(const std::string& path, ClipChannel channel, SceneObject& root,
@@ -80,6 +85,11 @@ int PoseBinding::ChannelFor(const std::string& path, ClipChannel channel, SceneO
   }
   channels_.push_back(b);
   return b.target ? static_cast<int>(channels_.size() - 1) : -1;
+}
+
+bool PoseBinding::Still(const AnimationClip& clip) const {
+  auto it = std::find(clips_.begin(), clips_.end(), &clip);
+  return it != clips_.end() && clipStill_[static_cast<size_t>(it - clips_.begin())] != 0;
 }
 
 const std::vector<int>& PoseBinding::ChannelsOf(const AnimationClip& clip) const {

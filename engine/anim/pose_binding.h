@@ -34,6 +34,9 @@ class PoseBinding {
 
   // Channel index of each of the clip's curves; -1 for an unresolved one.
   const std::vector<int>& ChannelsOf(const AnimationClip& clip) const;
+  // Whether the clip holds one pose all along (no curve has more than one key), so sampling it
+  // at any time gives the same values.
+  bool Still(const AnimationClip& clip) const;
   const std::vector<BoundChannel>& channels() const { return channels_; }
   // Whether layer `layer`'s mask lets it move channel `ch`.
   bool LayerMoves(int layer, int ch) const { return layerMoves_[layer][ch] != 0; }
@@ -69,6 +72,7 @@ class PoseBinding {
   // by address: a layout names a dozen clips, and the search runs for every clip sampled.
   std::vector<const AnimationClip*> clips_;
   std::vector<std::vector<int>> clipChannels_;
+  std::vector<uint8_t> clipStill_;
   std::vector<std::vector<uint8_t>> layerMoves_;
   std::vector<ChannelValue> pose_;
   std::vector<Sum> sums_;

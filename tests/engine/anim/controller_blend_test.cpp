@@ -190,5 +190,45 @@ TEST_F(Layers, ChannelsNoStateMovesReturnToTheirRestPose) {
   EXPECT_EQ(f.hand->transform().localPosition().y, 7);
 }
 
+// Still clips (one key per curve) over an override layer whose still Raise lifts the arm: the
+// pose a frame repeats is mixed once, yet any change of state, fade or weight shows at once.
+TEST(StillPoses, FollowEveryChangeOfStateFadeAndWeightAndAreWrittenEveryFrame) {
+  AnimFixture f;
+  f.WriteStillClip("idle.json", "Arm", {0, 0, 0});
+  f.WriteStillClip("run.json", "Arm", {1, 0, 0});
+  f.WriteStillClip("raise.json", "Arm", {0, 3, 0});
+  auto& c = f.Controller(R"({"parameters": [{"name": "Running", "type": "bool"}],
+    "layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "idle.json"}, {"name": "Run", "clip": "run.json"}],
+                "transitions": [{"from": "Idle", "to": "Run", "when": [["Running", "true"]], "duration": 0.4}]},
+               {"name": "Upper", "weight": 0, "states": [{"name": "Raise", "clip": "raise.json"}]}]})");
+  f.Run(2);
+  EXPECT_EQ(f.ArmPosition(), (Vec3{0, 0, 0}));
+  f.arm->transform().SetLocalPosition({9, 9, 9});
+  f.Run(1);
+  EXPECT_EQ(f.ArmPosition(), (Vec3{0, 0, 0})) << "a held pose is still written";
+
+  c.SetLayerWeight(1, 0.5f);
+  f.Run(1);
+  EXPECT_NEAR(f.ArmPosition().y, 1.5f, 1e-5f);
+  c.SetLayerWeight(1, 0);
+  f.Run(2);
+  EXPECT_NEAR(f.ArmPosition().y, 0, 1e-5f);
+
+  c.SetBool("Running", true);  // a crossfade of two still states moves every frame
+  f.Run(1);                    // the fade starts
+  float last = f.ArmPosition().x;
+  for (int frame = 0; frame < 3; ++frame) {
+    f.Run(1);
+    EXPECT_GT(f.ArmPosition().x, last) << "fade frame " << frame;
+    last = f.ArmPosition().x;
+  }
+  f.Run(3);
+  EXPECT_EQ(c.currentStateName(), "Run");
+  EXPECT_NEAR(f.ArmPosition().x, 1, 1e-5f);
+  c.Play("Idle");
+  f.Run(1);
+  EXPECT_NEAR(f.ArmPosition().x, 0, 1e-5f);
+}
+
 }  // namespace
 }  // namespace cb::test
