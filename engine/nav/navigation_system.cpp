@@ -281,14 +281,14 @@ struct NavigationSystem::Impl {
 
   // Whether a walking agent may skip this frame's steering: it steers coarsely, it has been
   // steered since its last new target (else it would coast on to the old one), the crowd has
-  // answered its request, and it is not yet where it must brake for the end of its path (so
-  // it stops where it should).
+  // taken its request, and it is not yet where it must brake for the end of its path (so it
+  // stops where it should). An agent waiting for the crowd's full path search walks the
+  // partial path it has meanwhile; the crowd queues searches only for agents it steers, eight
+  // a frame, so waiting agents that take turns at steering keep the queue as full.
   bool Coasts(const NavAgent& a, const dtCrowdAgent& ag, uint32_t frameIndex, float dt) const {
     if (ag.state != DT_CROWDAGENT_STATE_WALKING || !a.steeredSinceRequest_) return false;
     const unsigned char target = ag.targetState;
-    if (target != DT_CROWDAGENT_TARGET_NONE && target != DT_CROWDAGENT_TARGET_VALID &&
-        target != DT_CROWDAGENT_TARGET_VELOCITY)
-      return false;
+    if (target == DT_CROWDAGENT_TARGET_REQUESTING || target == DT_CROWDAGENT_TARGET_FAILED) return false;
     const bool walking = a.hasDestination_ && !a.arrived_;
     if (walking && FineAvoidance(a)) return false;
     const uint32_t interval = walking && !Distant(a) ? kCoarseSteeringInterval : kDistantSteeringInterval;

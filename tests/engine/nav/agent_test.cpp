@@ -160,6 +160,33 @@ TEST_F(AgentScene, FarFromTheFocusItWalksSmoothlyAroundTheObstacleAndStopsOnTime
   }
 }
 
+// Far walkers whose winding way takes the crowd's full path search wait for it while they
+// take turns at steering, and every one of them still gets through and arrives.
+TEST(NavAgentFarWalkers, ThroughAWindingWayEveryOneArrives) {
+  Scene scene;
+  AddGround(scene, {0, 0, 0}, 40, 40);
+  for (int w = 0; w < 4; ++w)  // open at one end, then the other
+    AddBlock(scene, {w % 2 ? 3.0f : -3.0f, 1, -6.0f + 4.0f * static_cast<float>(w)}, {34, 2, 1}, "Wall");
+  scene.Service<NavigationSystem>().AddNavMeshData(Build(scene, kBox));
+  SceneObject& watched = scene.CreateObject("Player");
+  watched.transform().SetPosition({0, 0, 500});
+  scene.CreateObject("Settings").AddComponent<NavSettings>().avoidanceFocus = watched;
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 16; ++i) {
+    SceneObject& o = scene.CreateObject("Fighter");
+    const float x = -15.0f + 2.0f * static_cast<float>(i);
+    o.transform().SetPosition({x, 0, -10});
+    agents.push_back(&o.AddComponent<NavAgent>());
+    agents.back()->stoppingDistance = 0.5f;
+    ASSERT_TRUE(agents.back()->SetDestination({x, 0, 12}));
+  }
+  RunFrames(scene, 60 * 90);
+  for (NavAgent* a : agents)
+    EXPECT_LT(Distance(a->transform().position(), a->destination()), 1.0f)
+        << "an agent bound for x " << a->destination().x << " stopped at " << a->transform().position().x
+        << ", " << a->transform().position().z;
+}
+
 // Standing agents are steered only now and then; a walker still finds its way through them,
 // they step aside without being walked through and come to rest again. Dropping the path of
 // an agent that has none, as waiting loops do every frame, changes nothing.
