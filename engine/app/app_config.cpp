@@ -56,7 +56,7 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
   static const std::set<std::string, std::less<>> kSwitches = {"--headless", "--help", "-h", "--version", "--autoplay", "--dev"};
   static const std::set<std::string, std::less<>> kValued = {
       "--scene", "--frames", "--seconds", "--seed", "--fixed-dt", "--save-dir", "--config-dir", "--input", "--dump-scene",
-      "--screenshot", "--events", "--clock-shift", "--record"};
+      "--screenshot", "--events", "--clock-shift", "--record", "--frame-costs"};
 
   AppConfig config;
   std::set<std::string> seen;
@@ -114,6 +114,7 @@ AppConfig ParseAppConfig(const std::vector<std::string>& args) {
     if (name == "--screenshot") config.screenshot = ParsePath(name, *value);
     if (name == "--events") config.events = ParsePath(name, *value);
     if (name == "--record") config.record = ParsePath(name, *value);
+    if (name == "--frame-costs") config.frameCosts = ParsePath(name, *value);
   }
   if (config.autoplay && config.input)
     Fail("--autoplay and --input both drive the pointer; give only one");
@@ -156,6 +157,8 @@ Plays Cagebreak. Without --scene the shipped scene (assets/scenes/main.json) is 
                       coins, screens, chapters, a state hash each second) to FILE
   --record FILE       write every input of the run and every frame's length as an input
                       script; --input FILE replays the run exactly (same --scene and --seed)
+  --frame-costs FILE  write each frame's step time (input and scene frame, without drawing)
+                      when the run ends, one "frame seconds" line a frame, for measuring
   --autoplay          a bot plays: it taps the screens' buttons and steers the joystick
   --dev               the developer overlay: scene tree and live fields, debug drawing,
                       frame timings, pause and step; F1 shows and hides it

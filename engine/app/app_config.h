@@ -35,6 +35,9 @@ struct AppConfig {
   std::optional<std::filesystem::path> events;
   // Every input of the run (pointer, keys) and every frame's length, as an input script.
   std::optional<std::filesystem::path> record;
+  // Each frame's step time (input and scene frame, no drawing), written when the run ends:
+  // the same numbers from the desktop and the browser build, for comparing them.
+  std::optional<std::filesystem::path> frameCosts;
   // The game's bot plays through the pointer (AppHooks::makeAutoplay), in place of a person.
   bool autoplay = false;
   // The developer overlay (engine/overlay): scene tree, fields, debug drawing, timings, time

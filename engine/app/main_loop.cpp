@@ -57,11 +57,15 @@ void FrameStepper::RunFrame(double wallNow) {
                           scene_.time().unscaledTime() + static_cast<double>(frameTime), frameTime};
     source_->Feed(scene_.Service<Input>(), next);
   }
+  bool ran = false;
   if (!options_.runFrame || options_.runFrame()) {
     scene_.RunFrame(frameTime);
     ++framesRun_;
+    ran = true;
   }
   const auto stepped = Steady::now();
+  if (ran && options_.eachFrameCost)
+    options_.eachFrameCost->push_back({scene_.time().frameCount(), std::chrono::duration<double>(stepped - begin).count()});
   if (options_.afterFrame) options_.afterFrame();
 
   const double whole = std::chrono::duration<double>(Steady::now() - begin).count();

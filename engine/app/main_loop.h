@@ -8,6 +8,7 @@
 // frame always runs whole.
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace cb {
 
@@ -28,6 +29,13 @@ class SteadyFrameClock final : public FrameClock {
  public:
   double Now() const override;
   void SleepUntil(double seconds) override;
+};
+
+// One frame's step (input and scene frame), on the steady clock: the scene's frame count and
+// seconds.
+struct FrameStepCost {
+  long long frame = 0;
+  double seconds = 0;
 };
 
 struct LoopOptions {
@@ -55,6 +63,8 @@ struct LoopOptions {
   // developer overlay's pause): no scene frame runs and none counts towards `frames`, but
   // afterFrame still draws. Empty: every frame runs.
   std::function<bool()> runFrame;
+  // Measuring only: when set, every frame that ran appends its step time here.
+  std::vector<FrameStepCost>* eachFrameCost = nullptr;
 };
 
 enum class LoopEnd { Limit, QuitRequested, SourceQuit };

@@ -37,6 +37,7 @@ void RefuseOutputsOverInputs(const AppConfig& config, const RunInputs& inputs) {
       {"--dump-scene", &config.dumpScene},
       {"--screenshot", &config.screenshot},
       {"--record", &config.record},
+      {"--frame-costs", &config.frameCosts},
   };
   const fs::path scene = Real(inputs.scene);
   const fs::path assets = Real(inputs.assetRoot);

@@ -1,6 +1,7 @@
 #include "engine/app/run_app.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -123,6 +124,16 @@ class GameRun {
   void PageHidden();
   void PageShown() { stepper_->ForgetWallClock(); }
   std::string Dump() const { return DumpScene(*scene_); }
+  // --frame-costs: "frame seconds" a line; nanoseconds are the steady clock's finest step.
+  std::string FrameCostsText() const {
+    std::string text;
+    char line[64];
+    for (const FrameStepCost& c : frameCosts_) {
+      std::snprintf(line, sizeof line, "%lld %.9f\n", c.frame, c.seconds);
+      text += line;
+    }
+    return text;
+  }
   std::string CostsText() const {
     const FrameCosts& c = stepper_->costs();
     nlohmann::json text = {{"frames", c.frames},
@@ -177,6 +188,7 @@ class GameRun {
   std::optional<InputRecorder> recorder_;
   LoopOptions loop_;
   std::unique_ptr<FrameStepper> stepper_;
+  std::vector<FrameStepCost> frameCosts_;  // --frame-costs
   std::optional<int> failed_;  // the exit code of a frame that threw
 };
 
@@ -312,6 +324,7 @@ std::optional<int> GameRun::Prepare(const RunEnvironment& environment) {
   loop_.seconds = config_.seconds;
   loop_.realTime = !config_.headless || environment.realTimeClock;
   loop_.clock = environment.realTimeClock;
+  if (config_.frameCosts) loop_.eachFrameCost = &frameCosts_;
   if (overlay_) loop_.runFrame = [this] { return overlay_->ShouldRunFrame(); };
   if (view_)
     loop_.afterFrame = [this] {
@@ -428,6 +441,7 @@ int GameRun::Finish() {
   if (lastFrame)
     Output([&] { WriteOutputFile(*config_.screenshot, "screenshot", EncodePng(*lastFrame)); }, exitCode);
   if (config_.dumpScene) Output([this] { WriteOutputFile(*config_.dumpScene, "scene dump", DumpScene(*scene_)); }, exitCode);
+  if (config_.frameCosts) Output([this] { WriteOutputFile(*config_.frameCosts, "frame costs", FrameCostsText()); }, exitCode);
   CloseRecords(exitCode);
   return exitCode;
 }

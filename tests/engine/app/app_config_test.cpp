@@ -102,8 +102,8 @@ TEST(AppConfig, BadCommandLinesGetOneMessageNamingTheFix) {
 TEST(AppConfig, UsageNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--fixed-dt",
-                             "--save-dir", "--clock-shift", "--input", "--dump-scene", "--events", "--record", "--autoplay",
-                             "--help", "--version"})
+                             "--save-dir", "--clock-shift", "--input", "--dump-scene", "--events", "--record", "--frame-costs",
+                             "--autoplay", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

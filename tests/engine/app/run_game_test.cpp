@@ -182,6 +182,7 @@ TEST_F(RunGameFixture, AnOutputThatCannotBeWrittenIsNamedAndTheSaveIsKept) {
   const std::pair<std::function<void(AppConfig&)>, const char*> cases[] = {
       {[](AppConfig& c) { c.events = "/dev/full"; }, "cannot write the event log /dev/full: No space left on device"},
       {[](AppConfig& c) { c.dumpScene = "/dev/full"; }, "cannot write the scene dump /dev/full: No space left on device"},
+      {[](AppConfig& c) { c.frameCosts = "/dev/full"; }, "cannot write the frame costs /dev/full: No space left on device"},
   };
   // Logs an event every frame, so the event log has lines to lose.
   struct Logger : InputSource {
@@ -199,6 +200,23 @@ TEST_F(RunGameFixture, AnOutputThatCannotBeWrittenIsNamedAndTheSaveIsKept) {
     EXPECT_NE(errors.str().find(expected), std::string::npos) << errors.str();
     EXPECT_EQ(PrefsStore::Open(temp.path() / "saves").GetInt("quitFrame", -1), 5) << expected;
   }
+}
+
+// The desktop and the browser build are compared frame by frame: one line for each frame
+// that ran, numbered as the scene counts them.
+TEST_F(RunGameFixture, FrameCostsHaveOneLineForEachFrameInOrder) {
+  AppConfig config = Config("tests/fixtures/app/quit_saver.json");
+  config.frameCosts = temp.path() / "costs.txt";
+  ASSERT_EQ(Run(config), 0) << errors.str();
+  std::istringstream lines(ReadText(*config.frameCosts));
+  long long frame = 0, expected = 1;
+  double seconds = -1;
+  while (lines >> frame >> seconds) {
+    EXPECT_EQ(frame, expected++);
+    EXPECT_GE(seconds, 0);
+    EXPECT_LT(seconds, 10);
+  }
+  EXPECT_EQ(expected, 6) << "frames 1-5, then the end of the text";
 }
 
 // A bot that presses a key every frame, so the scene sees it was fed before each frame.
