@@ -64,80 +64,110 @@ print(`navigation to first drawn frame: median ${firstFrames[2].toFixed(0)} ms (
 }
 
 // --- the engine's own per-frame cost of the fights: browser against native ---
-// Both run the same game headless (nothing drawn: a phone rasterises on its GPU, this
-// machine's browser in software), with the bot, seed 1 and the fixed 1/60 s frame, so level
-// 1's fight is the very same frames in both (level 2's differs by a few frames: the C
-// libraries' sin and cos differ in the last bit). The page counts its frames' time itself
-// and is sampled after every batch of frames; a native run is timed whole, and a window's
-// cost is the run to its end less the run to its start (loading and saving cancel out). The
-// fastest of REPEATS runs counts. Level 1 is what a freshly opened page plays: the browser
-// compiles the game quickly first and optimises the hot code while it runs, so its first
-// seconds are slower; level 2 shows the optimised code.
-const REPEATS = 5;
+// How it is measured, the same on both sides:
+// - The same run: headless (nothing drawn: a phone rasterises on its GPU, this machine's
+//   browser in software), the bot, seed 1, the fixed 1/60 s frame, FRAMES frames. Level 1's
+//   fight is the very same frames in both; level 2's differs by a few frames (the C
+//   libraries' sin and cos differ in the last bit). A fight is the frames from the one after
+//   its level_started event to its level_won, read from each side's own event log.
+// - The game times each frame's step itself (--frame-costs, ?frame-costs in the page: the
+//   input and the scene's frame, on the steady clock), so loading, saving, process start and
+//   the page's own work around the frames stay out. It is wall-clock time on both sides: a
+//   page has no CPU-time clock, so the native side uses the same clock and machine load hits
+//   both alike. The page is served cross-origin isolated, which gives its clock 5 us steps
+//   (100 us otherwise).
+// - Warm-up: one untimed run on each side first (native: the file cache; browser: a fresh
+//   page runs on the browser's quick baseline compile until it has optimised the hot code,
+//   which takes most of level 1; later pages of the same browser start from the optimised
+//   code it keeps). The fresh page's level 1 is printed apart: what a first visit plays.
+// - RUNS timed runs on each side, interleaved (native, page, native, page, ...), all pages
+//   in one browser. For each frame the median of its times over the runs counts, so a frame
+//   slowed in one run by another process on the machine does not; a fight's cost is the sum
+//   of those medians over its frames, divided by their count.
+// - The native build runs the navigation's rebuilds on worker threads; the shipped browser
+//   build (single-threaded) runs them inside the frame, where they count.
+const FRAMES = 2700;
+const RUNS = 7;
 if (wanted('frame-cost')) {
   execFileSync('cmake', ['--preset', 'release'], { cwd: root, stdio: 'ignore' });
   execFileSync('cmake', ['--build', '--preset', 'release', '--target', 'cagebreak'], { cwd: root, stdio: 'ignore' });
   const native = path.join(root, 'build/release/bin/cagebreak');
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'cagebreak-figures-'));
-  function nativeRun(frameCount) {
-    const events = path.join(scratch, `events-${frameCount}.jsonl`);
-    const save = fs.mkdtempSync(path.join(scratch, 'save-'));
-    const start = process.hrtime.bigint();
-    execFileSync(native, ['--headless', '--autoplay', '--seed', '1', '--frames', String(frameCount), '--save-dir', save,
-                          '--events', events],
+  const parseCosts = (text) => new Map(text.trim().split('\n').map((l) => l.split(' ').map(Number)));
+  const parseEvents = (text) => text.trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  function nativeRun() {
+    const run = fs.mkdtempSync(path.join(scratch, 'run-'));
+    const save = path.join(run, 'save');
+    const events = path.join(run, 'events.jsonl'), costs = path.join(run, 'costs.txt');
+    execFileSync(native, ['--headless', '--autoplay', '--seed', '1', '--frames', String(FRAMES), '--save-dir', save,
+                          '--events', events, '--frame-costs', costs],
                  { env: { ...process.env, ALSOFT_DRIVERS: 'null', SDL_AUDIODRIVER: 'dummy' } });
-    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-    const lines = fs.readFileSync(events, 'utf8').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
-    return { seconds, lines };
-}
-// The frames from each of the first two levels' start (after its loading frame) to its win.
-function fights(lines) {
-  const found = [];
-  for (const started of lines.filter((e) => e.event === 'level_started' && e.level <= 2)) {
-    const won = lines.find((e) => e.event === 'level_won' && e.frame > started.frame);
-    if (won) found.push({ level: started.level, from: started.frame + 1, to: won.frame });
+    return { costs: parseCosts(fs.readFileSync(costs, 'utf8')), events: parseEvents(fs.readFileSync(events, 'utf8')) };
   }
-  if (found.length < 2) throw new Error(`the bot did not win levels 1 and 2: ${JSON.stringify(lines)}`);
-  return found.slice(0, 2);
-}
-const sampleCosts = () => {
-  const original = window.requestAnimationFrame.bind(window);
-  window.cagebreakCostSamples = [];
-  window.requestAnimationFrame = (callback) => original((t) => {
-    callback(t);
-    if (window.Module && Module.cagebreakFrameCosts) window.cagebreakCostSamples.push(JSON.parse(Module.cagebreakFrameCosts()));
-  });
-};
-async function browserFightsMs() {
+  const isolatedServer = await h.startServer({ isolated: true });
   const browser = await h.launchBrowser(h.newProfile());
-  const { page, seen } = await h.openGame(browser, h.siteUrl(server, '?headless&autoplay&events&fresh&seed=1&frames=4000'),
-                                          sampleCosts);
-  await h.waitFor(seen, 'the headless run to end', (s) => s.console.some((l) => l.startsWith('cagebreak: exit ')), 600);
-  const samples = await page.evaluate(() => window.cagebreakCostSamples);
-  await browser.close();
-  if (seen.errors.length) throw new Error(`the page reported errors: ${seen.errors.join('; ')}`);
-  return fights(seen.events).map((f) => {
-    const a = samples.find((s) => s.frames >= f.from);
-    const b = samples.filter((s) => s.frames <= f.to).pop();
-    return { ...f, ms: (1000 * (b.stepSeconds - a.stepSeconds)) / (b.frames - a.frames) };
-  });
-}
-const browserBest = [];
-for (let i = 0; i < REPEATS; ++i)
-  (await browserFightsMs()).forEach((f, k) => { if (!browserBest[k] || f.ms < browserBest[k].ms) browserBest[k] = f; });
-const nativeFights = fights(nativeRun(4000).lines);
-for (const [k, f] of nativeFights.entries()) {
-  let begin = Infinity, end = Infinity;
-  for (let i = 0; i < REPEATS; ++i) {
-    begin = Math.min(begin, nativeRun(f.from).seconds);
-    end = Math.min(end, nativeRun(f.to).seconds);
+  async function browserRun() {
+    const { page, seen } = await h.openGame(browser, h.siteUrl(isolatedServer, `?headless&autoplay&fresh&seed=1&frames=${FRAMES}&events&frame-costs`));
+    await h.waitFor(seen, 'the headless run to end', (s) => s.console.some((l) => l.startsWith('cagebreak: exit ')), 600);
+    if (seen.errors.length) throw new Error(`the page reported errors: ${seen.errors.join('; ')}`);
+    const costs = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/frame-costs.txt')));
+    await page.close();
+    return { costs: parseCosts(costs), events: seen.events };
   }
-  const nativeMs = (1000 * (end - begin)) / (f.to - f.from);
-  const b = browserBest[k];
-  print(`level ${f.level}'s fight (headless, 1/60 s, seed 1; frames ${b.from}-${b.to} in the browser, ${f.from}-${f.to} native${k === 0 ? ', a fresh page' : ''}): ` +
-        `browser ${b.ms.toFixed(3)} ms a frame, native release ${nativeMs.toFixed(3)} ms: ${(b.ms / nativeMs).toFixed(2)}x (goal: at most 2x)`);
-}
-fs.rmSync(scratch, { recursive: true, force: true });
+  // The first two levels' fights: [{level, from, to}].
+  function fights(events) {
+    const found = [];
+    for (const started of events.filter((e) => e.event === 'level_started' && e.level <= 2)) {
+      const won = events.find((e) => e.event === 'level_won' && e.frame > started.frame);
+      if (won) found.push({ level: started.level, from: started.frame + 1, to: won.frame });
+    }
+    if (found.length < 2) throw new Error(`the bot did not win levels 1 and 2: ${JSON.stringify(events)}`);
+    return found.slice(0, 2);
+  }
+  const median = (values) => {
+    const v = [...values].sort((a, b) => a - b);
+    return v.length % 2 ? v[v.length >> 1] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
+  };
+  const windowMs = (costs, f) => {
+    let sum = 0;
+    for (let frame = f.from; frame <= f.to; ++frame) sum += costs.get(frame);
+    return (1000 * sum) / (f.to - f.from + 1);
+  };
+  // Each frame's median over the runs, summed over the fight, a frame's share in ms.
+  const medianWindowMs = (runs, f) => {
+    let sum = 0;
+    for (let frame = f.from; frame <= f.to; ++frame) sum += median(runs.map((r) => r.costs.get(frame)));
+    return (1000 * sum) / (f.to - f.from + 1);
+  };
+  const load = [os.loadavg()[0]];
+  nativeRun();
+  const freshPage = await browserRun();
+  const nativeRuns = [], browserRuns = [];
+  for (let i = 0; i < RUNS; ++i) {
+    nativeRuns.push(nativeRun());
+    browserRuns.push(await browserRun());
+    load.push(os.loadavg()[0]);
+  }
+  await browser.close();
+  isolatedServer.close();
+  const nativeFights = fights(nativeRuns[0].events);
+  const browserFights = fights(browserRuns[0].events);
+  for (const run of [...nativeRuns, ...browserRuns, freshPage])
+    if (JSON.stringify(fights(run.events)) !== JSON.stringify(run === freshPage || browserRuns.includes(run) ? browserFights : nativeFights))
+      throw new Error('two runs of one build played differently; the figures would compare different frames');
+  print(`frame cost: ${RUNS} timed runs a side, interleaved, after one untimed each; the machine's load average ` +
+        `(1 min) during them ${Math.min(...load).toFixed(1)}-${Math.max(...load).toFixed(1)} on ${os.cpus().length} cores`);
+  for (let k = 0; k < 2; ++k) {
+    const n = nativeFights[k], b = browserFights[k];
+    const nativeMs = medianWindowMs(nativeRuns, n), browserMs = medianWindowMs(browserRuns, b);
+    const perRun = browserRuns.map((r, i) => windowMs(r.costs, b) / windowMs(nativeRuns[i].costs, n));
+    print(`level ${n.level}'s fight (frames ${b.from}-${b.to} in the browser, ${n.from}-${n.to} native): browser ` +
+          `${browserMs.toFixed(3)} ms a frame, native release ${nativeMs.toFixed(3)} ms: ${(browserMs / nativeMs).toFixed(2)}x ` +
+          `(goal: at most 2x; each run's own means: ${Math.min(...perRun).toFixed(2)}x-${Math.max(...perRun).toFixed(2)}x)`);
+  }
+  print(`a fresh page's level 1 (the first page of a new browser, before the optimised code): ` +
+        `${windowMs(freshPage.costs, browserFights[0]).toFixed(3)} ms a frame`);
+  fs.rmSync(scratch, { recursive: true, force: true });
 }
 
 // --- the level-load stall, in each thread model ---
