@@ -43,6 +43,10 @@ target_link_libraries(RecastNavigation::DetourTileCache INTERFACE RecastNavigati
 # many times slower. Browsers with them: Chrome 95, Firefox 100, Safari 15.2 and later.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# The instructions the libraries are built with too (tools/web): saturating float-to-int
+# casts and sign extension, in place of range checks and shift pairs.
+add_compile_options(-mnontrapping-fptoint -msign-ext)
+add_link_options(-mnontrapping-fptoint -msign-ext)
 
 option(CAGEBREAK_WEB_THREADS "browser build with threads (needs libraries built with -pthread)" OFF)
 if(CAGEBREAK_WEB_THREADS)
