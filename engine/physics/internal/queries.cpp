@@ -141,14 +141,20 @@ const btCollisionObject* BroadphaseObjectOf(const ColliderRecord& c) {
 // visits nearly every leaf (a view radius the length of the field): then a pass over the
 // colliders, reading each one's layer first, costs less and finds the same (the same leaf
 // boxes are tested). Smaller boxes keep the walk, which visits only what lies near.
-bool SpansMostOfTheWorld(const btDbvtBroadphase& broadphase, const btDbvtVolume& box) {
-  const btDbvtNode* roots[] = {broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root};
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  for (const btDbvtNode* root : roots)
+// The box around every leaf of Bullet's tree.
+void WorldBounds(const btDbvtBroadphase& broadphase, btVector3& lo, btVector3& hi) {
+  lo = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  hi = -lo;
+  for (const btDbvtNode* root : {broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root})
     if (root) {
       lo.setMin(root->volume.Mins());
       hi.setMax(root->volume.Maxs());
     }
+}
+
+bool SpansMostOfTheWorld(const btDbvtBroadphase& broadphase, const btDbvtVolume& box) {
+  btVector3 lo, hi;
+  WorldBounds(broadphase, lo, hi);
   auto floorArea = [](const btVector3& a, const btVector3& b) {
     return std::max<btScalar>(b.x() - a.x(), 0) * std::max<btScalar>(b.z() - a.z(), 0);
   };
@@ -156,6 +162,16 @@ bool SpansMostOfTheWorld(const btDbvtBroadphase& broadphase, const btDbvtVolume&
   inLo.setMax(lo);
   inHi.setMin(hi);
   return floorArea(inLo, inHi) * 4 >= floorArea(lo, hi);
+}
+
+// The same for a ray: one that could cross half the world's floor plan or more (a line of
+// sight the length of the field) passes over the colliders, testing each one's leaf box the
+// way Bullet's walk tests it.
+bool CrossesMostOfTheWorld(const btDbvtBroadphase& broadphase, btScalar length) {
+  btVector3 lo, hi;
+  WorldBounds(broadphase, lo, hi);
+  btScalar dx = std::max<btScalar>(hi.x() - lo.x(), 0), dz = std::max<btScalar>(hi.z() - lo.z(), 0);
+  return length * length * 4 >= dx * dx + dz * dz;
 }
 
 }  // namespace
@@ -208,8 +224,21 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     found.m_signs[i] = found.m_rayDirectionInverse[i] < 0;
   }
   found.m_lambda_max = length;
-  w.broadphase.rayTest(from, to, found);
-  found.ForEachPassing(mask, withTriggers, consider);
+  if (CrossesMostOfTheWorld(w.broadphase, length)) {
+    for (const auto& rec : w.colliders) {
+      if (!Passes(*rec, mask, withTriggers)) continue;
+      const btCollisionObject* o = BroadphaseObjectOf(*rec);
+      if (!o) continue;
+      const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
+      const btVector3 bounds[2] = {leaf.Mins(), leaf.Maxs()};
+      btScalar entry = 1;
+      if (btRayAabb2(from, found.m_rayDirectionInverse, found.m_signs, bounds, entry, 0, found.m_lambda_max))
+        consider(rec.get());
+    }
+  } else {
+    w.broadphase.rayTest(from, to, found);
+    found.ForEachPassing(mask, withTriggers, consider);
+  }
   if (!best) return std::nullopt;
   RaycastHit out;
   out.collider = best->collider;

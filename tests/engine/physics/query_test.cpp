@@ -156,6 +156,43 @@ TEST_F(PhysicsTest, NearAndWorldWideOverlapsFindTheSameColliders) {
   EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 300, LayerMask::Of(9)).size(), posts.size() + 1);
 }
 
+// Rays too: a short one walks the tree, one that could cross the world passes over every
+// collider. With the nearest posts beyond the short ray's reach, both hit the same first
+// collider for every mask and trigger rule, also right after a layer change.
+TEST_F(PhysicsTest, ShortAndWorldLongRaysHitTheSameFirstCollider) {
+  for (int i = -10; i <= 10; ++i)
+    if (i != 0) Box(Object("Post", {10.0f * static_cast<float>(i), 0, 0}, 9), {1, 1, 1});
+  SceneObject& fighter = Fighter("Fighter", {2, -1, 0}, 12);
+  SceneObject& arm = Object("Arm", {1.5f, 0, 0}, 13);
+  arm.SetParent(&fighter, true);
+  Sphere(arm, 0.3f);
+  Sphere(Object("Volume", {3, 0, 0}, 3), 0.5f, true);
+  Bullet("Bullet", {1, 0, 0});
+  world().SyncTransforms();
+  auto check = [&] {
+    for (LayerMask mask : {LayerMask::All(), LayerMask::Of(12), LayerMask::Of(13).With(3), LayerMask::Of(9)})
+      for (QueryTriggers triggers : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
+        SCOPED_TRACE(::testing::Message() << "mask " << mask.bits << " triggers " << static_cast<int>(triggers));
+        std::optional<RaycastHit> near = world().Raycast({0, 0, 0}, {1, 0, 0}, 5, mask, triggers);
+        std::optional<RaycastHit> far = world().Raycast({0, 0, 0}, {1, 0, 0}, 300, mask, triggers);
+        if (near) {
+          ASSERT_TRUE(far);
+          EXPECT_EQ(near->collider, far->collider);
+          EXPECT_EQ(near->distance, far->distance);
+        } else if (far) {
+          EXPECT_EQ(far->collider->sceneObject().name(), "Post");
+        }
+      }
+  };
+  check();
+  EXPECT_EQ(world().Raycast({0, 0, 0}, {1, 0, 0}, 300, LayerMask::Of(12))->collider->sceneObject().name(), "Fighter");
+  arm.SetLayer(9);
+  fighter.SetLayer(3);
+  check();
+  EXPECT_FALSE(world().Raycast({0, 0, 0}, {1, 0, 0}, 300, LayerMask::Of(12)));
+  EXPECT_EQ(world().Raycast({0, 0, 0}, {1, 0, 0}, 300, LayerMask::Of(9))->collider->sceneObject().name(), "Arm");
+}
+
 // Layers are read as they are at the query, both for a collider of its own and for the
 // solid colliders of a body's compound, even when the broadphase knew them on another layer.
 TEST_F(PhysicsTest, QueriesSeeLayerChangesOfThisFrameForBodiesAndStaticColliders) {
