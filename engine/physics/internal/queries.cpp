@@ -128,19 +128,26 @@ struct Candidates : btBroadphaseRayCallback {
   }
 };
 
-// The object in Bullet's broadphase that stands for a collider: its own, or its body's when it
-// is a child of the body's compound; nullptr while it is in no broadphase.
-const btCollisionObject* BroadphaseObjectOf(const ColliderRecord& c) {
+// The box in Bullet's broadphase that stands for a collider: its own object's, or its body's
+// when it is a child of the body's compound; nullptr while it is in no broadphase.
+const btDbvtVolume* LeafBoxOf(const ColliderRecord& c) {
   const btCollisionObject* o = nullptr;
   if (c.object) o = c.object.get();
   else if (c.placed && c.isChild() && c.body->inWorld) o = c.body->rb.get();
-  return o && o->getBroadphaseHandle() ? o : nullptr;
+  if (!o || !o->getBroadphaseHandle()) return nullptr;
+  return &static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
 }
 
-// Whether a query box spans most of the world's floor plan, where a walk of Bullet's tree
-// visits nearly every leaf (a view radius the length of the field): then a pass over the
-// colliders, reading each one's layer first, costs less and finds the same (the same leaf
-// boxes are tested). Smaller boxes keep the walk, which visits only what lies near.
+// The pass over the colliders that stands in for a walk of Bullet's tree when a query reaches
+// across most of the world: each collider on the query's layers, with its leaf box.
+template <class F>
+void ForEachPassingLeaf(const PhysicsWorldImpl& w, LayerMask mask, bool withTriggers, F&& f) {
+  for (const auto& rec : w.colliders) {
+    if (!Passes(*rec, mask, withTriggers)) continue;
+    if (const btDbvtVolume* leaf = LeafBoxOf(*rec)) f(rec.get(), *leaf);
+  }
+}
+
 // The box around every leaf of Bullet's tree.
 void WorldBounds(const btDbvtBroadphase& broadphase, btVector3& lo, btVector3& hi) {
   lo = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -152,6 +159,10 @@ void WorldBounds(const btDbvtBroadphase& broadphase, btVector3& lo, btVector3& h
     }
 }
 
+// Whether a query box spans most of the world's floor plan, where a walk of Bullet's tree
+// visits nearly every leaf (a view radius the length of the field): then a pass over the
+// colliders, reading each one's layer first, costs less and finds the same (the same leaf
+// boxes are tested). Smaller boxes keep the walk, which visits only what lies near.
 bool SpansMostOfTheWorld(const btDbvtBroadphase& broadphase, const btDbvtVolume& box) {
   btVector3 lo, hi;
   WorldBounds(broadphase, lo, hi);
@@ -225,16 +236,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   }
   found.m_lambda_max = length;
   if (CrossesMostOfTheWorld(w.broadphase, length)) {
-    for (const auto& rec : w.colliders) {
-      if (!Passes(*rec, mask, withTriggers)) continue;
-      const btCollisionObject* o = BroadphaseObjectOf(*rec);
-      if (!o) continue;
-      const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
+    ForEachPassingLeaf(w, mask, withTriggers, [&](ColliderRecord* rec, const btDbvtVolume& leaf) {
       const btVector3 bounds[2] = {leaf.Mins(), leaf.Maxs()};
       btScalar entry = 1;
       if (btRayAabb2(from, found.m_rayDirectionInverse, found.m_signs, bounds, entry, 0, found.m_lambda_max))
-        consider(rec.get());
-    }
+        consider(rec);
+    });
   } else {
     w.broadphase.rayTest(from, to, found);
     found.ForEachPassing(mask, withTriggers, consider);
@@ -267,12 +274,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
   };
   const btDbvtVolume box = btDbvtVolume::FromMM(c - r, c + r);
   if (SpansMostOfTheWorld(w.broadphase, box)) {
-    for (const auto& rec : w.colliders) {
-      if (!Passes(*rec, mask, withTriggers)) continue;
-      const btCollisionObject* o = BroadphaseObjectOf(*rec);
-      if (o && Intersect(static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume, box))
-        consider(rec.get());
-    }
+    ForEachPassingLeaf(w, mask, withTriggers, [&](ColliderRecord* rec, const btDbvtVolume& leaf) {
+      if (Intersect(leaf, box)) consider(rec);
+    });
   } else {
     Candidates found(w.queryScratch);
     w.broadphase.aabbTest(c - r, c + r, found);
