@@ -148,6 +148,9 @@ struct NavigationSystem::Impl {
   std::vector<Pending> pending;
   uint32_t frame = 0;  // frames stepped, for taking turns at coarse steering
   std::vector<std::pair<Instance*, dtCrowdAgent*>> coasting;  // this frame's unsteered agents
+  // This frame's agents, each handle resolved once: nothing in a frame's step adds or
+  // destroys an agent.
+  std::vector<NavAgent*> live;
 
   const NavSettings* settings() const { return scene.FindComponent<NavSettings>(); }
   int buildThreads() const {
@@ -339,7 +342,18 @@ struct NavigationSystem::Impl {
     return d.SqrLength() <= detail.radius * detail.radius;
   }
 
-  dtCrowdAgentParams Params(Instance& inst, const NavAgent& a) {
+  // An agent the crowd holds still: no target, or the still velocity an arrived agent is
+  // given. Its desired velocity is zero, so every velocity the avoidance would sample for it is
+  // zero too and it would choose zero; sampling is left out for it (separation and collisions
+  // still push it out of the walkers' way, and the walkers still avoid it).
+  static bool HeldStill(const dtCrowdAgent& ag) {
+    if (ag.targetState == DT_CROWDAGENT_TARGET_NONE) return true;
+    return ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY && ag.targetPos[0] == 0 &&
+           ag.targetPos[1] == 0 && ag.targetPos[2] == 0;
+  }
+
+  // `ag` is the agent's crowd record when it has one; an agent joining samples as a walker.
+  dtCrowdAgentParams Params(Instance& inst, const NavAgent& a, const dtCrowdAgent* ag = nullptr) {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
     p.radius = std::max(0.01f, AgentRadius(a));
@@ -354,8 +368,9 @@ struct NavigationSystem::Impl {
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
+                    DT_CROWD_OPTIMIZE_TOPO;
+    if (!ag || !HeldStill(*ag)) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = FineAvoidance(a) ? kFineAvoidance : kCoarseAvoidance;
     p.queryFilterType = static_cast<unsigned char>(FilterSlot(inst, a.areaMask));
     return p;
@@ -808,8 +823,11 @@ void NavigationSystem::AfterUpdate() {
   agents.erase(std::remove_if(agents.begin(), agents.end(), [](const Ref<NavAgent>& r) { return !r; }),
                agents.end());
   impl_->ReadAvoidanceDetail();
-  for (const Ref<NavAgent>& r : agents) {
-    NavAgent& a = *r;
+  auto& live = impl_->live;
+  live.clear();
+  for (const Ref<NavAgent>& r : agents) live.push_back(r.get());
+  for (NavAgent* agent : live) {
+    NavAgent& a = *agent;
     if (a.crowdIndex_ < 0) {
       impl_->TryAttach(a);
       continue;
@@ -830,8 +848,8 @@ void NavigationSystem::AfterUpdate() {
   auto& coasting = impl_->coasting;
   coasting.clear();
   const uint32_t frame = impl_->frame++;
-  for (const Ref<NavAgent>& r : agents) {
-    NavAgent& a = *r;
+  for (NavAgent* agent : live) {
+    NavAgent& a = *agent;
     if (a.crowdIndex_ < 0) continue;
     Impl::Instance* inst = impl_->Find(a.instance_);
     dtCrowdAgent* ag = inst->crowd->getEditableAgent(a.crowdIndex_);
@@ -841,7 +859,7 @@ void NavigationSystem::AfterUpdate() {
       continue;
     }
     if (dt > 0) a.steeredSinceRequest_ = true;
-    const dtCrowdAgentParams params = impl_->Params(*inst, a);
+    const dtCrowdAgentParams params = impl_->Params(*inst, a, ag);
     inst->crowd->updateAgentParameters(a.crowdIndex_, &params);
   }
   if (dt > 0)
@@ -850,8 +868,8 @@ void NavigationSystem::AfterUpdate() {
     ag->state = DT_CROWDAGENT_STATE_WALKING;
     impl_->Coast(*inst, *ag, dt);
   }
-  for (const Ref<NavAgent>& r : agents)
-    if (NavAgent* a = r.get(); a && a->crowdIndex_ >= 0) impl_->Settle(*a, dt);
+  for (NavAgent* a : live)
+    if (a->crowdIndex_ >= 0) impl_->Settle(*a, dt);
 }
 
 void NavigationSystem::Register(NavAgent& agent) {
