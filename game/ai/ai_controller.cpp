@@ -1,6 +1,7 @@
 #include "game/ai/ai_controller.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/anim/animation_controller.h"
 #include "engine/core/scene.h"
@@ -39,8 +40,10 @@ void AIController::Describe(cb::TypeBuilder<AIController>& t) {
 
 // Helpers --------------------------------------------------------------------------------------
 
+// The helpers below resolve each handle once: the routines call them every frame.
 cb::AnimationController* AIController::Animator() const {
-  return character ? character->animator() : nullptr;
+  const Character* c = character.get();
+  return c ? c->animator() : nullptr;
 }
 
 void AIController::SetAnimatorBool(const char* name, bool value) const {
@@ -48,7 +51,8 @@ void AIController::SetAnimatorBool(const char* name, bool value) const {
 }
 
 cb::NavAgent* AIController::EnabledAgent() const {
-  return navigationAgent && navigationAgent->enabled() ? navigationAgent.get() : nullptr;
+  cb::NavAgent* agent = navigationAgent.get();
+  return agent && agent->enabled() ? agent : nullptr;
 }
 
 void AIController::ClearPathIfEnabled() const {
@@ -56,8 +60,9 @@ void AIController::ClearPathIfEnabled() const {
 }
 
 bool AIController::Playing() const {
-  return gameManagers && gameManagers->gameInProgress && character && !character->restartTrigger &&
-         character->active;
+  const GameManagers* hub = gameManagers.get();
+  const Character* c = hub && hub->gameInProgress ? character.get() : nullptr;
+  return c && !c->restartTrigger && c->active;
 }
 
 bool AIController::NavPointNear(cb::Vec3 position, float maxDistance, int32_t areaMask) const {
@@ -135,9 +140,11 @@ void AIController::Start() {
 // Per frame ---------------------------------------------------------------------------------------
 
 void AIController::Update() {
-  if (!gameManagers || !character) return;  // warned at start
-  GameManagers& gm = *gameManagers;
-  Character& c = *character;
+  GameManagers* hub = gameManagers.get();
+  Character* self = character.get();
+  if (!hub || !self) return;  // warned at start
+  GameManagers& gm = *hub;
+  Character& c = *self;
   if (!c.active) {
     sceneObject().SetName("AllyDeactivated");
     c.restartTrigger = true;
@@ -171,37 +178,45 @@ void AIController::Update() {
 }
 
 void AIController::SpotPlayer(float enemySpotAngle, const cb::AssetRef<cb::SoundClip>& soundToPlay, float volume) {
-  if (!gameManagers || !character) return;
-  GameManagers& gm = *gameManagers;
-  Character& c = *character;
+  // Each handle is resolved once: a fighter runs this every frame.
+  GameManagers* hub = gameManagers.get();
+  Character* self = character.get();
+  if (!hub || !self) return;
+  GameManagers& gm = *hub;
+  Character& c = *self;
   auto nothingInSight = [&] {
     c.currentTarget = nullptr;
     characterToMeleeDamage = nullptr;
   };
-  if (!c.fieldOfView || c.fieldOfView->visibleTargets.empty()) return nothingInSight();
+  FieldOfView* view = c.fieldOfView.get();
+  if (!view || view->visibleTargets.empty()) return nothingInSight();
   PlayerController* player = gm.player.get();
   bool playerInBase = player && player->inBase;
-  static constexpr const char* kFighterNames[] = {"Enemy",      "CageGuardian", "Boss",         "AllyDeactivated",
-                                                  "Ally",       "EnemyMelee",   "EnemyPeasant", "EnemyRocketLauncher"};
-  std::vector<cb::Ref<cb::SceneObject>> candidates;
+  // Compared as views, so a name of another length is told apart without reading it.
+  static constexpr std::string_view kFighterNames[] = {"Enemy",      "CageGuardian", "Boss",         "AllyDeactivated",
+                                                       "Ally",       "EnemyMelee",   "EnemyPeasant", "EnemyRocketLauncher"};
+  std::vector<cb::Ref<cb::SceneObject>>& candidates = spottedCandidates_;
+  candidates.clear();
   if (!playerInBase) {
-    for (const auto& seen : c.fieldOfView->visibleTargets) {
-      if (!seen) continue;
-      const std::string& name = seen->name();
+    for (const auto& seen : view->visibleTargets) {
+      const cb::SceneObject* object = seen.get();
+      if (!object) continue;
+      const std::string_view name = object->name();
       if (std::none_of(std::begin(kFighterNames), std::end(kFighterNames),
-                       [&](const char* n) { return name == n; }))
+                       [&](std::string_view n) { return name == n; }))
         candidates.push_back(seen);
     }
   }
   if (candidates.empty()) return nothingInSight();
-  if (!(c.currentTarget && player && c.currentTarget.get() == &player->sceneObject())) {
+  cb::SceneObject* target = c.currentTarget.get();
+  if (!(target && player && target == &player->sceneObject())) {
     if (SoundManager* sounds = SoundManagerOf(gm)) sounds->PlaySound(&c, soundToPlay, volume);
   }
   c.currentTarget = gm.GetClosestEnemy(candidates, &sceneObject());
-  if (!c.currentTarget) return;
-  TurnTowardsYaw(transform(), c.currentTarget->transform().position(), gm.cameraLookAtSpeed,
-                 scene().time().deltaTime());
-  c.fieldOfView->viewAngle = enemySpotAngle;
+  target = c.currentTarget.get();
+  if (!target) return;
+  TurnTowardsYaw(transform(), target->transform().position(), gm.cameraLookAtSpeed, scene().time().deltaTime());
+  view->viewAngle = enemySpotAngle;
 }
 
 // Types -------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // and re-applies the type whenever its routines have ended (the character's restart flag).
 // The movement routines live in ai_movement.cpp.
 #include <string>
+#include <vector>
 
 #include "engine/audio/sound_clip.h"
 #include "engine/core/component.h"
@@ -76,6 +77,9 @@ class AIController : public cb::Component {
   void ClearPathIfEnabled() const;
   bool Playing() const;  // game in progress, restart flag clear, character active
   bool NavPointNear(cb::Vec3 position, float maxDistance, int32_t areaMask) const;
+
+  // SpotPlayer's list of what it may target, kept so the per-frame pick allocates nothing.
+  std::vector<cb::Ref<cb::SceneObject>> spottedCandidates_;
 };
 
 }  // namespace cagebreak

@@ -115,8 +115,11 @@ cb::Routine AIController::FollowPlayer() {
 // SpotAndFollowPlayer -------------------------------------------------------------------------------
 
 cb::Routine AIController::SpotAndFollowPlayer() {
-  while (character && gameManagers &&
-         (!character->currentTarget || !gameManagers->gameInProgress || character->restartTrigger)) {
+  for (;;) {
+    // Resolved once a frame: many fighters wait here at once.
+    const Character* c = character.get();
+    const GameManagers* hub = gameManagers.get();
+    if (!c || !hub || (c->currentTarget && hub->gameInProgress && !c->restartTrigger)) break;
     ClearPathIfEnabled();
     co_await cb::NextFrame();
   }
@@ -160,8 +163,11 @@ cb::Routine AIController::SpotAndFollowPlayer() {
 
 cb::Routine AIController::CircleAroundPlayer() {
   auto held = [this] {
-    return !character || !gameManagers || !character->currentTarget || !gameManagers->gameInProgress ||
-           character->restartTrigger || !character->active || !canCirclePlayer;
+    // Resolved once a call: many fighters wait on this every frame.
+    const Character* c = character.get();
+    const GameManagers* hub = gameManagers.get();
+    return !c || !hub || !c->currentTarget || !hub->gameInProgress || c->restartTrigger || !c->active ||
+           !canCirclePlayer;
   };
   while (character && gameManagers && held()) {
     ClearPathIfEnabled();

@@ -98,7 +98,10 @@ cb::AnimationController* Character::animator() const {
   return sumo ? sumo->animator.get() : nullptr;
 }
 
-AIType Character::fighterType() const { return aiController ? aiController->aiType : AIType::Enemy; }
+AIType Character::fighterType() const {
+  const AIController* ai = aiController.get();
+  return ai ? ai->aiType : AIType::Enemy;
+}
 
 // Health --------------------------------------------------------------------------------------
 
@@ -419,6 +422,8 @@ void Character::ShowPopUpText(cb::Color textColor, const std::string& text,
 // Frame work ----------------------------------------------------------------------------------
 
 void Character::FollowCirclePointParents() {
+  // Most fighters hold no ring: their position is not worked out for nothing every frame.
+  if (enemyCirclePointParents.empty()) return;
   const cb::Vec3 here = transform().position();
   for (const cb::Ref<cb::SceneObject>& holder : enemyCirclePointParents)
     if (holder) holder->transform().SetPosition(here);
@@ -432,10 +437,13 @@ void Character::Start() {
 void Character::Update() { FollowCirclePointParents(); }
 
 void Character::LateUpdate() {
-  if (!gameManagers || !characterCanvas || !gameManagers->mainCamera) return;
+  // Every handle resolved once: each fighter runs this every frame.
+  const GameManagers* hub = gameManagers.get();
+  UIFadeOut* canvas = hub ? characterCanvas.get() : nullptr;
+  const cb::Camera* camera = canvas ? hub->mainCamera.get() : nullptr;
+  if (!camera) return;
   // A billboard: the canvas faces the way the camera looks, parallel to the view plane.
-  cb::Transform& canvas = characterCanvas->transform();
-  canvas.LookAtOffset(gameManagers->mainCamera->transform().forward());
+  canvas->transform().LookAtOffset(camera->transform().forward());
 }
 
 // Contacts ------------------------------------------------------------------------------------

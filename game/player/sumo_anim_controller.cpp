@@ -1,5 +1,7 @@
 #include "game/player/sumo_anim_controller.h"
 
+#include <string>
+
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
 #include "game/ai/ai_controller.h"
@@ -17,34 +19,39 @@ void SumoAnimController::Describe(cb::TypeBuilder<SumoAnimController>& t) {
 }
 
 void SumoAnimController::Update() {
-  if (!animator) {
+  // Each handle resolved once: every fighter runs this every frame.
+  cb::AnimationController* a = animator.get();
+  if (!a) {
     WarnMissingReference(*this, "animator");
     return;
   }
   if (playerController)
-    UpdatePlayer();
+    UpdatePlayer(*a);
   else
-    UpdateAI();
+    UpdateAI(*a);
 }
 
-void SumoAnimController::UpdateAI() {
-  if (!aiController) {
+void SumoAnimController::UpdateAI(cb::AnimationController& own) {
+  const AIController* ai = aiController.get();
+  if (!ai) {
     WarnMissingReference(*this, "aiController");
     return;
   }
-  if (cb::NavAgent* agent = aiController->navigationAgent.get()) {
+  // The names made once: a parameter set takes its name as a string.
+  static const std::string kSpeed = "Speed", kTargetted = "Targetted";
+  if (cb::NavAgent* agent = ai->navigationAgent.get()) {
     // The squared speed, as the locomotion blend of the shipped controller expects.
     float squared = agent->velocity().SqrLength();
-    animator->SetFloat("Speed", squared > 0 ? squared : 0);
+    own.SetFloat(kSpeed, squared > 0 ? squared : 0);
   } else {
     WarnMissingReference(*this, "aiController.navigationAgent");
   }
-  animator->SetBool("Targetted", false);
+  own.SetBool(kTargetted, false);
 }
 
 // Runs whether or not the player's character is alive: a dead player still runs its ramp
 // down to a stand.
-void SumoAnimController::UpdatePlayer() {
+void SumoAnimController::UpdatePlayer(cb::AnimationController& own) {
   const PlayerController& player = *playerController;
   bool hasTarget = false;
   cb::AnimationController* targetted = nullptr;  // the controller reached through the character
@@ -57,7 +64,7 @@ void SumoAnimController::UpdatePlayer() {
   }
   if (targetted) targetted->SetBool("Targetted", hasTarget);
 
-  animator->SetFloat("Speed", player.accelerate);
+  own.SetFloat("Speed", player.accelerate);
   cb::Vec3 body;  // walking direction seen from the body; only while aiming and walking
   if (hasTarget && player.moving) {
     if (player.tracker)
@@ -65,8 +72,8 @@ void SumoAnimController::UpdatePlayer() {
     else
       WarnMissingReference(player, "tracker");
   }
-  animator->SetFloat("directionX", body.x);
-  animator->SetFloat("directionY", body.z);
+  own.SetFloat("directionX", body.x);
+  own.SetFloat("directionY", body.z);
 }
 
 float SumoAnimController::GetPlayerSpeed() {

@@ -24,8 +24,9 @@ class SumoAnimController : public cb::Component {
   void Update() override;
 
  private:
-  void UpdateAI();
-  void UpdatePlayer();
+  // Both given what `animator` resolves to.
+  void UpdateAI(cb::AnimationController& own);
+  void UpdatePlayer(cb::AnimationController& own);
   // World units moved since the last call, per second, as a share of the player's full speed.
   float GetPlayerSpeed();
 

@@ -1,5 +1,7 @@
 #include "game/ui/ally_marker.h"
 
+#include <string_view>
+
 #include "game/combat/character.h"
 
 namespace cagebreak {
@@ -11,9 +13,11 @@ void AllyMarker::Describe(cb::TypeBuilder<AllyMarker>& t) {
 
 // After the updates, so a fighter freed or killed this frame shows the right cue at once.
 void AllyMarker::LateUpdate() {
-  if (!disc) return;
+  cb::MeshRenderer* shown = disc.get();
+  if (!shown) return;
   const Character* c = character.get();
-  disc->SetEnabled(c && c->active && c->health > 0 && c->sceneObject().name() == "Ally");
+  // A view compares the length first: the other kinds' names are not read.
+  shown->SetEnabled(c && c->active && c->health > 0 && c->sceneObject().name() == std::string_view("Ally"));
 }
 
 }  // namespace cagebreak
