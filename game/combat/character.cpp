@@ -1,6 +1,7 @@
 #include "game/combat/character.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/scene.h"
@@ -442,8 +443,21 @@ void Character::LateUpdate() {
   UIFadeOut* canvas = hub ? characterCanvas.get() : nullptr;
   const cb::Camera* camera = canvas ? hub->mainCamera.get() : nullptr;
   if (!camera) return;
-  // A billboard: the canvas faces the way the camera looks, parallel to the view plane.
-  canvas->transform().LookAtOffset(camera->transform().forward());
+  // A billboard: the canvas faces the way the camera looks, parallel to the view plane. This is
+  // Transform::LookAtOffset(camera forward) to the bit, with the look rotation (the costly part)
+  // kept for as long as the direction keeps its bits: the camera mostly holds its turn, and a
+  // small move of the fighter seldom changes how the direction rounds.
+  cb::Transform& t = canvas->transform();
+  const cb::Vec3 here = t.position();
+  // (p + forward) - p, not forward: the sum rounds, and the turn must be LookAtOffset's.
+  const cb::Vec3 direction = (here + camera->transform().forward()) - here;
+  if (direction.SqrLength() < 1e-12f) return;  // LookAt leaves a (nearly) zero direction alone
+  if (!canvasLookKnown_ || std::memcmp(&direction, &canvasLookDirection_, sizeof direction) != 0) {
+    canvasLook_ = cb::Quat::LookRotation(direction);
+    canvasLookDirection_ = direction;
+    canvasLookKnown_ = true;
+  }
+  t.SetRotation(canvasLook_);
 }
 
 // Contacts ------------------------------------------------------------------------------------

@@ -126,6 +126,10 @@ class Character : public cb::Component, public cb::ContactReceiver {
   bool fallen_ = false;
   void FollowCirclePointParents();
   float MaximumHealth() const;
+  // The canvas's last look rotation and the direction it was made for (compared by bits).
+  cb::Vec3 canvasLookDirection_;
+  cb::Quat canvasLook_;
+  bool canvasLookKnown_ = false;
 };
 
 }  // namespace cagebreak

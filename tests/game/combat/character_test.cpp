@@ -2,6 +2,8 @@
 // its bookkeeping, melee blows, footsteps and coin pickup.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "combat_fixture.h"
 #include "engine/anim/register.h"
 #include "game/authoring_warning.h"
@@ -333,6 +335,30 @@ TEST(CharacterFrame, CanvasFacesTheCameraAndCirclePointHoldersFollow) {
   EXPECT_NEAR(f.y, want.y, 1e-4f);
   EXPECT_NEAR(f.z, want.z, 1e-4f);
   EXPECT_EQ(holder.transform().position().x, enemy.transform().position().x);
+}
+
+// The canvas keeps its look rotation while the direction keeps its bits; every frame it must
+// still come out as LookAtOffset would turn it, through stands, moves, turns and camera turns.
+TEST(CharacterFrame, CanvasTurnsToTheBitAsLookAtOffsetWouldEveryFrame) {
+  CombatScene s;
+  cb::SceneObject& cam = s.scene->CreateObject("Camera");
+  cam.transform().SetEulerAngles({40, 20, 0});
+  s.hub->mainCamera = &cam.AddComponent<cb::Camera>();
+  Character& enemy = s.AI(AIType::Enemy, {0, 0, 5}, "Enemy");
+  cb::Transform& canvas = enemy.characterCanvas->transform();
+  // A twin beside the canvas, turned by LookAtOffset itself.
+  cb::Transform& twin = s.scene->CreateObject("Twin", &enemy.sceneObject()).transform();
+  s.Begin();
+  for (int frame = 0; frame < 12; ++frame) {
+    if (frame % 4 == 1) enemy.transform().SetPosition(enemy.transform().position() + cb::Vec3{0.013f, 0, -0.7f});
+    if (frame % 4 == 2) enemy.transform().SetRotation(cb::Quat::Euler(0, 17.0f * frame, 0));
+    if (frame == 7) cam.transform().SetEulerAngles({35, -60, 0});
+    s.Frames(1);
+    twin.SetLocalPosition(canvas.localPosition());
+    twin.LookAtOffset(cam.transform().forward());
+    const cb::Quat want = twin.localRotation(), got = canvas.localRotation();
+    EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << "frame " << frame;
+  }
 }
 
 }  // namespace
