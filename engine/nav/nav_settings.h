@@ -31,10 +31,11 @@ class NavSettings : public Component {
   int32_t buildThreads = kDefaultNavBuildThreads;
   // Steering around other agents samples many velocities for agents within
   // fineAvoidanceRadius (world units) of avoidanceFocus, the object a player watches; farther
-  // agents, and agents with no destination, sample a coarse pattern that costs a seventh as
-  // much, and are steered every fourth frame (beyond twice the radius, and standing agents,
-  // every eighth), moving on by their last chosen velocity in between. Without a focus every
-  // agent with a destination steers finely, and every frame while it walks.
+  // agents sample a coarse pattern that costs about a fifth as much, and are steered every
+  // fourth frame (beyond twice the radius every eighth), moving on by their last chosen
+  // velocity in between. Standing agents (arrived, or with no destination) sample nothing,
+  // as they only keep still, and are steered every eighth frame. Without a focus every agent
+  // with a destination steers finely, and every frame while it walks.
   Ref<SceneObject> avoidanceFocus;
   float fineAvoidanceRadius = kDefaultFineAvoidanceRadius;
 

@@ -39,10 +39,16 @@ constexpr float kDestinationReach = 4.0f;
 constexpr float kArrivalEpsilon = 0.02f;
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolys = 512;
-// Obstacle avoidance parameter slots of every crowd: the fine one keeps Detour's defaults
-// (7 directions x 2 rings, refined 5 times: 75 samples); the coarse one samples 5 x 2 once.
+// Obstacle avoidance parameter slots of every crowd: the fine one samples 7 directions x 2
+// rings about the best velocity so far, halving the rings' size each time (60 samples); the
+// coarse one samples 5 x 2 once.
 constexpr unsigned char kFineAvoidance = 3;
 constexpr unsigned char kCoarseAvoidance = 0;
+// Four halvings: the rings start at 0.6 x speed, so the fourth one's inner ring lies 0.6 x
+// 3.5 / 16 = 0.13 units/s from its centre for a fighter (speed 3.5, acceleration 8), which
+// is as much as the fighter's velocity can change in one 1/60 s frame. A fifth (Detour's
+// default) only chose finer than the agent can follow in a frame, for a fifth more samples.
+constexpr unsigned char kFineAvoidanceRefinements = 4;
 // Agents walking farther from the avoidance focus than its fine radius are steered once
 // every this many frames, those farther than twice that radius (well off the player's
 // screen) and standing agents (arrived, or with no destination), whose steering only keeps
@@ -61,6 +67,9 @@ void SetUpAvoidance(dtCrowd& crowd) {
   coarse.adaptiveRings = 2;
   coarse.adaptiveDepth = 1;
   crowd.setObstacleAvoidanceParams(kCoarseAvoidance, &coarse);
+  dtObstacleAvoidanceParams fine = *crowd.getObstacleAvoidanceParams(kFineAvoidance);
+  fine.adaptiveDepth = kFineAvoidanceRefinements;
+  crowd.setObstacleAvoidanceParams(kFineAvoidance, &fine);
 }
 
 int BitsFor(int count) {
