@@ -104,8 +104,9 @@ TEST_F(SaveRun, TheNextRunContinuesInTheSavedLevelAndARunLaterIsPaidTheIncomeOfT
   const fs::path saves = temp.path() / "saves";
   const fs::path log = temp.path() / "events.jsonl";
   // The bot shops in the first base, wins level 1 and walks into level 2 (it starts about
-  // frame 1150).
-  const json first = Run(saves, 1400, log, {"--autoplay"});
+  // frame 1150 to 1250, as the fights go), then buys a damage upgrade in level 2's base about
+  // 200 frames later.
+  const json first = Run(saves, 1600, log, {"--autoplay"});
   const std::vector<json> firstStarts = LevelStarts(log);
   ASSERT_GE(firstStarts.size(), 2u);
   ASSERT_EQ(firstStarts.back()["level"], 2) << "the bot should have reached level 2";
