@@ -41,6 +41,7 @@ void PhysicsWorld::Add(RigidBody& b) {
   if (b.record_) return;
   auto rec = std::make_unique<BodyRecord>();
   rec->body = &b;
+  rec->world = &w;
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &rec->empty);
   rec->rb = std::make_unique<btRigidBody>(info);
   // Gravity is set per body from useGravity and the settings, never by Bullet on entry.
@@ -53,6 +54,8 @@ void PhysicsWorld::Add(RigidBody& b) {
   b.record_ = rec.get();
   BodyRecord& r = *rec;
   w.bodies.push_back(std::move(rec));
+  // Forces gathered before the body last left the world still apply.
+  w.Force(r);
   w.SyncBody(r);
   // Bullet works out a kinematic body's velocity from its last pose: start it at rest.
   r.rb->setInterpolationWorldTransform(r.rb->getWorldTransform());
@@ -81,6 +84,7 @@ void PhysicsWorld::Remove(RigidBody& b, bool reportExits) {
     c->body = nullptr;
   }
   if (rec->inWorld && reportExits) w.WakeAround(*rec->rb);
+  w.Unforce(*rec);
   w.LeaveWorld(*rec);
   b.record_ = nullptr;
   std::erase_if(w.bodies, [rec](const auto& p) { return p.get() == rec; });
@@ -97,14 +101,15 @@ void PhysicsWorld::FixedStep(float dt) {
   // Bullet takes no step at all for a time step it counts as zero; then the sync must
   // refresh every box itself.
   w.Sync(!btFuzzyZero(dt));
-  for (auto& b : w.bodies) w.ApplyForces(*b, dt);
+  w.ApplyForces(dt);
   // One Bullet step of exactly dt: the scene already runs a fixed-step clock.
+  w.dispatcher.step = ++w.steps;
   w.world.stepSimulation(dt, 0, dt);
+  w.dispatcher.step = 0;
   w.WriteBack();
   // Volumes riding on dynamic bodies follow them now, so queries before the next step
   // find them where their bodies are.
-  for (auto& c : w.colliders)
-    if (c->object && c->body && !c->body->kinematic) w.SyncCollider(*c);
+  w.FollowBodies();
   w.CollectContacts();
 }
 
@@ -114,6 +119,7 @@ void PhysicsWorld::ReportCounts(std::vector<std::pair<std::string, size_t>>& out
   out.emplace_back("colliders", impl_->colliders.size());
   out.emplace_back("bodies", impl_->bodies.size());
   out.emplace_back("body rebuilds", impl_->bodyRebuilds);
+  out.emplace_back("pairs passed over", impl_->dispatcher.passedOver);
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }

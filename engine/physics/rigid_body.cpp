@@ -68,6 +68,7 @@ void RigidBody::AddForce(Vec3 f, ForceMode mode) {
     case ForceMode::Impulse: pendingImpulse_ += f; break;
     case ForceMode::VelocityChange: pendingVelocityChange_ += f; break;
   }
+  record_->world->Force(*record_);
 }
 
 void RigidBody::AddRelativeForce(Vec3 f, ForceMode mode) {
@@ -82,6 +83,7 @@ void RigidBody::AddTorque(Vec3 t, ForceMode mode) {
     case ForceMode::Impulse: pendingAngularImpulse_ += t; break;
     case ForceMode::VelocityChange: pendingAngularVelocityChange_ += t; break;
   }
+  record_->world->Force(*record_);
 }
 
 void RigidBody::AddRelativeTorque(Vec3 t, ForceMode mode) {

@@ -155,10 +155,13 @@ void PhysicsWorldImpl::ForgetPending(const Collider& c) {
   std::erase_if(pendingExits, [&c](const ContactEvent& e) { return e.lo == &c || e.hi == &c; });
 }
 
-bool PhysicsWorldImpl::HearsContacts(Component& c) {
-  auto [it, fresh] = receiverTypes.try_emplace(&typeid(c), false);
-  if (fresh) it->second = dynamic_cast<ContactReceiver*>(&c) != nullptr;
-  return it->second;
+ContactReceiver* PhysicsWorldImpl::ReceiverOf(Component& c) {
+  auto [it, fresh] = receiverOffsets.try_emplace(&typeid(c), kNoReceiver);
+  if (fresh)
+    if (auto* receiver = dynamic_cast<ContactReceiver*>(&c))
+      it->second = reinterpret_cast<char*>(receiver) - reinterpret_cast<char*>(&c);
+  if (it->second == kNoReceiver) return nullptr;
+  return reinterpret_cast<ContactReceiver*>(reinterpret_cast<char*>(&c) + it->second);
 }
 
 void PhysicsWorldImpl::Deliver(const ContactEvent& e) {
@@ -181,8 +184,8 @@ void PhysicsWorldImpl::Deliver(const ContactEvent& e) {
   auto receiversOf = [this](Collider& self, SceneObject* bodyObject, Targets& out) {
     auto scan = [this, &out](SceneObject& o) {
       for (auto& c : o.components())
-        if (HearsContacts(*c) && c->isActiveAndEnabled())
-          out.Add({c.get(), dynamic_cast<ContactReceiver*>(c.get())});
+        if (ContactReceiver* receiver = ReceiverOf(*c); receiver && c->isActiveAndEnabled())
+          out.Add({c.get(), receiver});
     };
     scan(self.sceneObject());
     if (bodyObject && bodyObject != &self.sceneObject()) scan(*bodyObject);

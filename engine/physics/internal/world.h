@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 namespace cb {
 
 struct BodyRecord;
+class ContactReceiver;
 struct ColliderRecord;
 
 // What a transform chain looked like when last read: every object from one up to the root,
@@ -32,6 +34,9 @@ class TransformChainStamp {
   // How the chain differs from the stamp, which then holds the chain as it is now.
   // Reparented also when never read before.
   Change Update(const SceneObject& o);
+  // The object's depth below its root as last read (the sync reads every body's chain before
+  // each step, so after the sync it is the depth now).
+  int Depth() const { return static_cast<int>(links_.size()) - 1; }
 
  private:
   struct Link {
@@ -48,6 +53,13 @@ struct ObjectOwner {
   ColliderRecord* collider = nullptr;
   uint32_t group = 0;  // layer bits of the colliders it holds
   uint32_t mask = 0;   // layers those colliders' rows admit
+
+  // The box Bullet's compound algorithms work out for the object in the step numbered
+  // boxStep (a one-child compound's: its child's), kept by the near callback (idle_pairs.cpp).
+  uint64_t boxStep = 0;
+  bool boxKnown = false;  // the shape is one the near callback can judge
+  bool boxOfChild = false;
+  btVector3 boxMin, boxMax;
 };
 
 struct ColliderRecord {
@@ -84,6 +96,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
   RigidBody* body = nullptr;
+  PhysicsWorldImpl* world = nullptr;
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
@@ -98,16 +111,31 @@ struct BodyRecord {
   float drag = std::numeric_limits<float>::quiet_NaN();
   float angularDrag = std::numeric_limits<float>::quiet_NaN();
   TransformChainStamp chain;  // of its object, as last read or written
+  // Forces gathered on the RigidBody wait in PhysicsWorldImpl::forced for the next step.
+  bool forced = false;
+  // The freeze flags (bits 0-5: position x y z, rotation x y z) and the gravity last handed
+  // to Bullet; Bullet's setters run again only when they change.
+  int freezeBits = -1;
+  btVector3 gravity{0, 0, 0};
+  bool gravityKnown = false;
+
   // Bullet's body frame sits at the centre of mass: the volume-weighted centre of the solid
   // colliders, offset from the object's origin in the object's axes.
-  btVector3 centerOfMass{0, 0, 0};
+  void SetCenterOfMass(const btVector3& c) {
+    centerOfMass = c;
+    toObject = btTransform(btQuaternion::getIdentity(), -c);
+    toBullet = btTransform(btQuaternion::getIdentity(), c);
+  }
+  const btVector3& CenterOfMass() const { return centerOfMass; }
 
-  btTransform ObjectPose() const {
-    return rb->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -centerOfMass);
-  }
-  btTransform BulletPose(const btTransform& objectPose) const {
-    return objectPose * btTransform(btQuaternion::getIdentity(), centerOfMass);
-  }
+  btTransform ObjectPose() const { return rb->getWorldTransform() * toObject; }
+  btTransform BulletPose(const btTransform& objectPose) const { return objectPose * toBullet; }
+
+ private:
+  btVector3 centerOfMass{0, 0, 0};
+  // The shifts between the object's frame and Bullet's, made once per centre of mass.
+  btTransform toObject = btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0));
+  btTransform toBullet = btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0));
 };
 
 // Whether a contact between colliders of these bodies (nullptr: static) is reported: never
@@ -164,13 +192,22 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's dispatcher, with the number of the step whose pairs it dispatches (0 outside a
+// step), for the near callback's boxes.
+struct StepDispatcher : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  uint64_t step = 0;
+  size_t passedOver = 0;  // pairs left alone since the world began
+};
+
 struct PhysicsWorldImpl {
   explicit PhysicsWorldImpl(Scene& s);
   ~PhysicsWorldImpl();
 
   Scene& scene;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  StepDispatcher dispatcher{&config};
+  uint64_t steps = 0;  // Bullet steps taken
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -188,6 +225,12 @@ struct PhysicsWorldImpl {
   std::vector<ContactEvent> pendingExits;  // pairs ended by a collider leaving
   std::vector<btCollisionObject*> queryScratch;  // a query's broadphase candidates, kept for reuse
   std::vector<std::pair<int, BodyRecord*>> writeBackScratch;  // moved bodies by depth
+  std::vector<BodyRecord*> forced;  // bodies with forces gathered since the last step
+  // Trigger volumes of dynamic bodies, in the colliders' order: they follow their bodies
+  // after every step. Listed again when one is placed or unplaced or a body turns kinematic.
+  std::vector<ColliderRecord*> riders;
+  bool ridersStale = true;
+  bool IsRider(const ColliderRecord& c) const { return c.object && c.body && !c.body->kinematic; }
 
   // world_sync.cpp
   void ReadSettings();
@@ -196,6 +239,8 @@ struct PhysicsWorldImpl {
   void Sync(bool stepFollows);
   void SyncBody(BodyRecord& b, bool stepFollows = false);
   void SyncCollider(ColliderRecord& c, bool stepFollows = false);
+  // Hands Bullet the body's gravity unless it holds that already.
+  void SetGravity(BodyRecord& b, bool useGravity);
   void Place(ColliderRecord& c);
   void Unplace(ColliderRecord& c);
   void RebuildBody(BodyRecord& b);
@@ -203,7 +248,11 @@ struct PhysicsWorldImpl {
   void LeaveWorld(BodyRecord& b);
   void EnterWorld(ColliderRecord& c);
   void LeaveWorld(ColliderRecord& c);
+  void ApplyForces(float dt);
   void ApplyForces(BodyRecord& b, float dt);
+  void Force(BodyRecord& b);  // the body has forces waiting for the next step
+  void Unforce(BodyRecord& b);
+  void FollowBodies();  // moves the riders to their bodies' new poses
   // Wakes the bodies whose boxes touch this object's: they may have been resting on it.
   void WakeAround(const btCollisionObject& o);
   void WriteBack();
@@ -221,13 +270,20 @@ struct PhysicsWorldImpl {
   // A collider's memory is going: exits still waiting that name it are dropped.
   void ForgetPending(const Collider& c);
   void Deliver(const ContactEvent& e);
-  // Whether a component's type derives from ContactReceiver, asked once per type: the cast
-  // across to it costs more than a look through the few types a scene holds.
-  bool HearsContacts(Component& c);
-  std::unordered_map<const std::type_info*, bool> receiverTypes;
+  // The component's ContactReceiver part, or nullptr when its type has none. The cast across
+  // is made once per type, which keeps where that part sits from the Component part (the
+  // same in every object of one type): it costs more than a look through the few types a
+  // scene holds.
+  ContactReceiver* ReceiverOf(Component& c);
+  static constexpr std::ptrdiff_t kNoReceiver = std::numeric_limits<std::ptrdiff_t>::min();
+  std::unordered_map<const std::type_info*, std::ptrdiff_t> receiverOffsets;
 
   ColliderRecord* Record(const btCollisionObject* o, int childIndex) const;
 };
+
+// idle_pairs.cpp: the world's near callback. Passes over a compound pair that Bullet's visit
+// would leave as it is, and hands every other pair to Bullet's own callback.
+void PassOverIdlePairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 // shapes.cpp
 void BuildShape(ColliderRecord& c);

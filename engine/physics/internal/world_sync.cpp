@@ -1,6 +1,7 @@
 // Taking the scene into Bullet before a step and Bullet's poses back into the scene after it.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -38,10 +39,10 @@ bool SamePose(const btTransform& a, const btTransform& b) {
   return std::fabs(std::fabs(qa.dot(qb)) - 1) < eps;
 }
 
-int Depth(const SceneObject& o) {
-  int d = 0;
-  for (const SceneObject* p = o.parent(); p; p = p->parent()) ++d;
-  return d;
+// Bit for bit, so a change of sign of a zero is handed on too.
+bool SameBits(const btVector3& a, const btVector3& b) {
+  const btScalar x[3] = {a.x(), a.y(), a.z()}, y[3] = {b.x(), b.y(), b.z()};
+  return std::memcmp(x, y, sizeof x) == 0;
 }
 
 }  // namespace
@@ -80,6 +81,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& s) : scene(s) {
   // Only moving objects get their boxes refreshed each step; the sync refreshes the rest.
   world.setForceUpdateAllAabbs(false);
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(&PassOverIdlePairs);
   world.getDispatchInfo().m_deterministicOverlappingPairs = true;
   world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
   gCompoundChildShapePairCallback = &ChildShapesMeet;
@@ -163,6 +165,7 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
   btRigidBody& rb = *b.rb;
   if (body.isKinematic != b.kinematic) {
     b.kinematic = body.isKinematic;
+    ridersStale = true;
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
     b.shapeDirty = true;
@@ -178,11 +181,16 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
     auto damping = [](float drag) { return static_cast<btScalar>(1.0 - std::exp(-std::max(drag, 0.0f))); };
     rb.setDamping(damping(body.drag), damping(body.angularDrag));
   }
-  rb.setLinearFactor(btVector3(body.freezePositionX ? 0 : 1, body.freezePositionY ? 0 : 1,
-                               body.freezePositionZ ? 0 : 1));
-  rb.setAngularFactor(btVector3(body.freezeRotationX ? 0 : 1, body.freezeRotationY ? 0 : 1,
-                                body.freezeRotationZ ? 0 : 1));
-  if (!b.kinematic) rb.setGravity(body.useGravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
+  const int freeze = body.freezePositionX | body.freezePositionY << 1 | body.freezePositionZ << 2 |
+                     body.freezeRotationX << 3 | body.freezeRotationY << 4 | body.freezeRotationZ << 5;
+  if (freeze != b.freezeBits) {
+    b.freezeBits = freeze;
+    rb.setLinearFactor(btVector3(body.freezePositionX ? 0 : 1, body.freezePositionY ? 0 : 1,
+                                 body.freezePositionZ ? 0 : 1));
+    rb.setAngularFactor(btVector3(body.freezeRotationX ? 0 : 1, body.freezeRotationY ? 0 : 1,
+                                  body.freezeRotationZ ? 0 : 1));
+  }
+  if (!b.kinematic) SetGravity(b, body.useGravity);
 
   if (b.chain.Update(body.sceneObject()) != TransformChainStamp::Change::None) {
     // Written by game code (or first seen): the transform wins over the simulation.
@@ -195,6 +203,14 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
     }
     if (b.inWorld && !(stepFollows && rb.isActive())) world.updateSingleAabb(&rb);
   }
+}
+
+void PhysicsWorldImpl::SetGravity(BodyRecord& b, bool useGravity) {
+  const btVector3 g = useGravity ? ToBt(settings.gravity) : btVector3(0, 0, 0);
+  if (b.gravityKnown && SameBits(g, b.gravity)) return;
+  b.rb->setGravity(g);
+  b.gravity = g;
+  b.gravityKnown = true;
 }
 
 void PhysicsWorldImpl::SyncCollider(ColliderRecord& c, bool stepFollows) {
@@ -296,6 +312,7 @@ void PhysicsWorldImpl::Place(ColliderRecord& c) {
   c.object->setWorldTransform(pose);
   c.object->setInterpolationWorldTransform(pose);
   c.placed = true;
+  if (IsRider(c)) ridersStale = true;
   EnterWorld(c);
 }
 
@@ -303,6 +320,7 @@ void PhysicsWorldImpl::Unplace(ColliderRecord& c) {
   if (!c.placed) return;
   c.placed = false;
   if (c.object) {
+    if (IsRider(c)) ridersStale = true;
     LeaveWorld(c);
     c.object.reset();
   } else if (c.body) {
@@ -348,11 +366,11 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
     totalVolume += ShapeVolume(c->shape);
     weighted += c->local.getOrigin() * ShapeVolume(c->shape);
   }
-  b.centerOfMass = totalVolume > 0 ? weighted / totalVolume : btVector3(0, 0, 0);
+  b.SetCenterOfMass(totalVolume > 0 ? weighted / totalVolume : btVector3(0, 0, 0));
   for (size_t i = 0; i < b.children.size(); ++i) {
     ColliderRecord& c = *b.children[i];
     c.childIndex = static_cast<int>(i);
-    compound->addChildShape(btTransform(c.local.getBasis(), c.local.getOrigin() - b.centerOfMass),
+    compound->addChildShape(btTransform(c.local.getBasis(), c.local.getOrigin() - b.CenterOfMass()),
                             c.btShape.get());
     b.owner.group |= 1u << c.layer;
     b.owner.mask |= settings.rows[static_cast<size_t>(c.layer)];
@@ -383,7 +401,7 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
       btVector3 own;
       c->btShape->calculateLocalInertia(m, own);
       btMatrix3x3 r = c->local.getBasis();
-      btVector3 d = c->local.getOrigin() - b.centerOfMass;
+      btVector3 d = c->local.getOrigin() - b.CenterOfMass();
       for (int k = 0; k < 3; ++k) {
         btScalar rotated = 0;
         for (int j = 0; j < 3; ++j) rotated += r[k][j] * r[k][j] * own[j];
@@ -393,12 +411,45 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
     if (b.children.empty()) inertia = btVector3(0.4f, 0.4f, 0.4f) * b.mass;
     rb.setMassProps(b.mass, inertia);
     rb.forceActivationState(ACTIVE_TAG);
-    rb.setGravity(b.body->useGravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
+    // setMassProps reworked Bullet's gravity force: hand the acceleration over again.
+    b.gravityKnown = false;
+    SetGravity(b, b.body->useGravity);
   }
   rb.updateInertiaTensor();
   b.shapeDirty = false;
   // A body with no solid collider only carries trigger volumes (or falls, when dynamic).
   if (!b.children.empty() || !b.kinematic) EnterWorld(b);
+}
+
+void PhysicsWorldImpl::Force(BodyRecord& b) {
+  if (b.forced) return;
+  b.forced = true;
+  forced.push_back(&b);
+}
+
+void PhysicsWorldImpl::Unforce(BodyRecord& b) {
+  if (!b.forced) return;
+  b.forced = false;
+  std::erase(forced, &b);
+}
+
+void PhysicsWorldImpl::ApplyForces(float dt) {
+  // Each body's forces change only its own velocities, so the list's order is no matter.
+  for (BodyRecord* b : forced) {
+    b->forced = false;
+    ApplyForces(*b, dt);
+  }
+  forced.clear();
+}
+
+void PhysicsWorldImpl::FollowBodies() {
+  if (ridersStale) {
+    riders.clear();
+    for (auto& c : colliders)
+      if (IsRider(*c)) riders.push_back(c.get());
+    ridersStale = false;
+  }
+  for (ColliderRecord* c : riders) SyncCollider(*c);
 }
 
 void PhysicsWorldImpl::ApplyForces(BodyRecord& b, float dt) {
@@ -427,7 +478,7 @@ void PhysicsWorldImpl::WriteBack() {
   moved.clear();
   for (auto& b : bodies)
     if (b->inWorld && !b->kinematic && b->rb->isActive())
-      moved.emplace_back(Depth(b->body->sceneObject()), b.get());
+      moved.emplace_back(b->chain.Depth(), b.get());
   // Parents first, so a body under another body lands where the simulation put it.
   std::stable_sort(moved.begin(), moved.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -438,8 +489,12 @@ void PhysicsWorldImpl::WriteBack() {
   // Our own writes are no game moves: the next sync must not read them back, nor walk the
   // compound's colliders again. Later game writes bump a version and still show.
   for (auto [depth, b] : moved) {
-    b->chain.Update(b->body->sceneObject());
-    for (ColliderRecord* c : b->children) c->chain.Update(c->collider->sceneObject());
+    const SceneObject& own = b->body->sceneObject();
+    b->chain.Update(own);
+    for (ColliderRecord* c : b->children) {
+      if (c->sceneObject == &own) c->chain = b->chain;
+      else c->chain.Update(*c->sceneObject);
+    }
   }
 }
 
