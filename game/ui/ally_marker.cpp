@@ -16,8 +16,9 @@ void AllyMarker::LateUpdate() {
   cb::MeshRenderer* shown = disc.get();
   if (!shown) return;
   const Character* c = character.get();
-  // A view compares the length first: the other kinds' names are not read.
-  shown->SetEnabled(c && c->active && c->health > 0 && c->sceneObject().name() == std::string_view("Ally"));
+  // The name first, as a view (the length first): most fighters are not allies, and for them
+  // neither the name's letters nor the character's state are read.
+  shown->SetEnabled(c && c->sceneObject().name() == std::string_view("Ally") && c->active && c->health > 0);
 }
 
 }  // namespace cagebreak
