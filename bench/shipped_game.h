@@ -1,10 +1,14 @@
 #pragma once
 // The shipped scene as the game loads it, with a preference store in a folder of its own under
 // the system's temporary folder (emptied first, removed afterwards), after its first frame.
+// The folder's name carries the process id: two runs at once (on a shared machine, or the
+// same benchmark under two binaries) would otherwise empty each other's store mid-run.
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/app/prefs_service.h"
 #include "engine/app/register_engine.h"
@@ -30,7 +34,7 @@ struct ShippedGame {
   LevelManager* levels = nullptr;
 
   explicit ShippedGame(const std::string& folderName)
-      : saveFolder(std::filesystem::temp_directory_path() / folderName) {
+      : saveFolder(std::filesystem::temp_directory_path() / (folderName + "-" + std::to_string(::getpid()))) {
     cb::RegisterEngineTypes(registry);
     RegisterGameTypes(registry);
     cb::RegisterEngineAssets(library, registry);
