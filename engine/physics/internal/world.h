@@ -34,16 +34,27 @@ class TransformChainStamp {
   // How the chain differs from the stamp, which then holds the chain as it is now.
   // Reparented also when never read before.
   Change Update(const SceneObject& o);
+  // The same as Update for an object whose chain `now` has just read: the change is told
+  // link by link and the links copied, with no walk up the chain.
+  Change TakeFrom(const TransformChainStamp& now);
   // The object's depth below its root as last read (the sync reads every body's chain before
   // each step, so after the sync it is the depth now).
-  int Depth() const { return static_cast<int>(links_.size()) - 1; }
+  int Depth() const { return static_cast<int>(size_) - 1; }
 
  private:
   struct Link {
     uint64_t serial = 0;
     uint32_t version = 0;
   };
-  std::vector<Link> links_;
+  // A game object's chain is short: its links live in the stamp itself, so reading them
+  // touches no memory of their own (the sync reads every stamp at every step); the links of a
+  // deeper chain from kNear on go to the heap.
+  static constexpr size_t kNear = 6;
+  Link& At(size_t i) { return i < kNear ? near_[i] : far_[i - kNear]; }
+  const Link& At(size_t i) const { return i < kNear ? near_[i] : far_[i - kNear]; }
+  std::array<Link, kNear> near_{};
+  std::vector<Link> far_;  // holds size_ - kNear links when size_ is above kNear
+  size_t size_ = 0;
 };
 
 // What a Bullet collision object stands for: a body's compound of solid colliders, or one
@@ -237,6 +248,9 @@ struct PhysicsWorldImpl {
   // stepFollows: a step comes next, which refreshes the box of every awake object itself, so
   // the sync leaves those boxes to it (Bullet's box update is the dearer half of a move).
   void Sync(bool stepFollows);
+  // Inside Sync, after every body's chain was read: a collider on its body's own object
+  // takes the body's reading.
+  bool bodyChainsFresh = false;
   void SyncBody(BodyRecord& b, bool stepFollows = false);
   void SyncCollider(ColliderRecord& c, bool stepFollows = false);
   // Hands Bullet the body's gravity unless it holds that already.

@@ -52,20 +52,34 @@ TransformChainStamp::Change TransformChainStamp::Update(const SceneObject& o) {
   size_t i = 0;
   for (const SceneObject* p = &o; p; p = p->parent(), ++i) {
     const Link now{p->serial(), p->transform().version()};
-    if (i == links_.size()) {
-      links_.push_back(now);
+    if (i == size_) {
+      if (i < kNear) near_[i] = now;
+      else far_.push_back(now);
+      ++size_;
       change = Change::Reparented;
       continue;
     }
-    Link& was = links_[i];
+    Link& was = At(i);
     if (was.serial != now.serial) change = Change::Reparented;
     else if (was.version != now.version && change == Change::None) change = Change::Moved;
     was = now;
   }
-  if (i != links_.size()) {
-    links_.resize(i);
+  if (i != size_) {
+    size_ = i;
+    far_.resize(i > kNear ? i - kNear : 0);
     change = Change::Reparented;
   }
+  return change;
+}
+
+TransformChainStamp::Change TransformChainStamp::TakeFrom(const TransformChainStamp& now) {
+  Change change = Change::None;
+  if (size_ != now.size_) change = Change::Reparented;
+  for (size_t i = 0; change != Change::Reparented && i < size_; ++i) {
+    if (At(i).serial != now.At(i).serial) change = Change::Reparented;
+    else if (At(i).version != now.At(i).version) change = Change::Moved;
+  }
+  if (change != Change::None) *this = now;
   return change;
 }
 
@@ -155,7 +169,9 @@ BodyRecord* PhysicsWorldImpl::FindOwner(const Collider& c) const {
 void PhysicsWorldImpl::Sync(bool stepFollows) {
   ReadSettings();
   for (auto& b : bodies) SyncBody(*b, stepFollows);
+  bodyChainsFresh = true;
   for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i], stepFollows);
+  bodyChainsFresh = false;
   for (auto& b : bodies)
     if (b->shapeDirty) RebuildBody(*b);
 }
@@ -191,6 +207,14 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
                                   body.freezeRotationZ ? 0 : 1));
   }
   if (!b.kinematic) SetGravity(b, body.useGravity);
+  // A body that cannot turn and does not spin gets a zero turn from Bullet's gyroscopic term,
+  // worked out at some cost every step (a fighter's upright capsule): the term is left off
+  // for it, and on again once it may turn or is set spinning.
+  const bool turns = (freeze & 0b111000) != 0b111000 || !rb.getAngularVelocity().isZero();
+  const int flags = rb.getFlags();
+  const int wanted = turns ? flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                           : flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  if (wanted != flags) rb.setFlags(wanted);
 
   if (b.chain.Update(body.sceneObject()) != TransformChainStamp::Change::None) {
     // Written by game code (or first seen): the transform wins over the simulation.
@@ -216,7 +240,10 @@ void PhysicsWorldImpl::SetGravity(BodyRecord& b, bool useGravity) {
 void PhysicsWorldImpl::SyncCollider(ColliderRecord& c, bool stepFollows) {
   Collider& col = *c.collider;
   SceneObject& obj = col.sceneObject();
-  const TransformChainStamp::Change change = c.chain.Update(obj);
+  const TransformChainStamp::Change change =
+      bodyChainsFresh && c.body && c.sceneObject == &c.body->body->sceneObject()
+          ? c.chain.TakeFrom(c.body->chain)
+          : c.chain.Update(obj);
   bool moved = !c.placed || change != TransformChainStamp::Change::None;
   BodyRecord* owner = c.body;
   // The owning body is the nearest one up the chain: only a new chain or a body joining or

@@ -1,5 +1,6 @@
 // Bodies under gravity: coming to rest, compound bodies, teleports and determinism.
 #include <sstream>
+#include <string>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -124,6 +125,37 @@ TEST_F(PhysicsTest, CollidersFollowNewParentsAndAncestorsWithoutWritesOfTheirOwn
   Steps(1);
   EXPECT_EQ(world().OverlapSphere({30, 0, 0}, 0.1f), std::vector<Collider*>{&c});
   EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 0.1f), std::vector<Collider*>{});
+}
+
+// A chain deeper than the links a stamp keeps in itself (the rest spill over): a write at the
+// root and a new parent far down still move the collider at the bottom, and a chain that
+// grows and shrinks again reads right.
+TEST_F(PhysicsTest, CollidersDeepDownAChainFollowItsWritesAndParents) {
+  SceneObject* parent = &Object("Root", {0, 0, 0});
+  SceneObject& root = *parent;
+  std::vector<SceneObject*> chain;
+  for (int i = 0; i < 9; ++i) {
+    SceneObject& link = Object("Link" + std::to_string(i), {0, 0, 0});
+    link.SetParent(parent, false);
+    chain.push_back(&link);
+    parent = &link;
+  }
+  Collider& c = Sphere(*chain.back(), 0.5f);
+  Steps(1);
+  root.transform().SetPosition({20, 0, 0});
+  Steps(1);
+  EXPECT_EQ(world().OverlapSphere({20, 0, 0}, 0.1f), std::vector<Collider*>{&c});
+
+  SceneObject& other = Object("Other", {-20, 0, 0});
+  chain[7]->SetParent(&other, false);  // the bottom two links move under a short chain
+  Steps(1);
+  EXPECT_EQ(world().OverlapSphere({-20, 0, 0}, 0.1f), std::vector<Collider*>{&c});
+  chain[7]->SetParent(chain[6], false);  // and back down the long one
+  Steps(1);
+  EXPECT_EQ(world().OverlapSphere({20, 0, 0}, 0.1f), std::vector<Collider*>{&c});
+  chain[0]->transform().SetLocalPosition({0, 0, 5});
+  Steps(1);
+  EXPECT_EQ(world().OverlapSphere({20, 0, 5}, 0.1f), std::vector<Collider*>{&c});
 }
 
 // The step's own write of a moving body is not read back as a move of its colliders, but a
