@@ -317,6 +317,11 @@ struct NavigationSystem::Impl {
 
   // A frame of an agent the crowd did not steer: its velocity turns towards the one it chose
   // at its last steering, within its acceleration, and it moves along the mesh by it.
+  // A push this frame (Slide) put the agent at the pushed point but left its corridor where it
+  // stood: then the one move along the mesh goes from there to the pushed point plus the
+  // coast, even for a still agent. Out in the open that ends where a move to the pushed point
+  // and a second one on from it would, at half the cost (pushes reach half the fighters every
+  // frame in a crowd); only a wall in the way may stop it elsewhere.
   void Coast(Instance& inst, dtCrowdAgent& ag, float dt) {
     const float maxDelta = ag.params.maxAcceleration * dt;
     float dv[3];
@@ -324,15 +329,17 @@ struct NavigationSystem::Impl {
     const float ds = dtVlen(dv);
     if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
     dtVadd(ag.vel, ag.vel, dv);
+    const bool pushed = !SamePoint(ag.npos, ag.corridor.getPos());
     if (dtVlen(ag.vel) <= 0.0001f) {
       dtVset(ag.vel, 0, 0, 0);
-      return;
+      if (!pushed) return;
     }
     float to[3];
     dtVmad(to, ag.npos, ag.vel, dt);
     const dtQueryFilter* filter = inst.crowd->getFilter(ag.params.queryFilterType);
-    if (!ag.corridor.movePosition(to, inst.query, filter)) return;
-    dtVcopy(ag.npos, ag.corridor.getPos());
+    const bool moved = ag.corridor.movePosition(to, inst.query, filter);
+    dtVcopy(ag.npos, ag.corridor.getPos());  // where it stood when the move fails
+    if (!moved) return;
     if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
       ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
   }
@@ -521,19 +528,29 @@ struct NavigationSystem::Impl {
   // wall boundary and its velocity. Leaving the crowd and joining again would throw all of
   // that away and search the whole path anew, for a move of a few centimetres. False when the
   // move is too far for a slide or the agent is not walking the mesh: then it teleports.
-  bool Slide(NavAgent& a, Vec3 position) {
+  // An agent that coasts this frame takes the push into its coast instead (see Coast).
+  bool Slide(NavAgent& a, Vec3 position, uint32_t frameIndex, float dt) {
     if (DistanceXZ(position, a.position_) > AgentRadius(a)) return false;
     Instance* inst = Find(a.instance_);
     if (!inst || a.crowdIndex_ < 0) return false;
     dtCrowdAgent* ag = inst->crowd->getEditableAgent(a.crowdIndex_);
     if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
     const float to[3] = {position.x, position.y, position.z};
+    const Vec3 stood = a.position_;
+    a.position_ = position;  // where it is judged from this frame
+    if (dt > 0 && Coasts(a, *ag, frameIndex, dt)) {
+      dtVcopy(ag->npos, to);
+      return true;
+    }
+    a.position_ = stood;
     if (!ag->corridor.movePosition(to, inst->query, inst->crowd->getFilter(ag->params.queryFilterType)))
       return false;
     dtVcopy(ag->npos, ag->corridor.getPos());
     a.position_ = ToVec(ag->npos);
     return true;
   }
+
+  static bool SamePoint(const float* p, const float* q) { return p[0] == q[0] && p[1] == q[1] && p[2] == q[2]; }
 
   static float DistanceXZ(Vec3 p, Vec3 q) {
     const float dx = p.x - q.x, dz = p.z - q.z;
@@ -832,6 +849,7 @@ void NavigationSystem::AfterUpdate() {
   agents.erase(std::remove_if(agents.begin(), agents.end(), [](const Ref<NavAgent>& r) { return !r; }),
                agents.end());
   impl_->ReadAvoidanceDetail();
+  const uint32_t frame = impl_->frame++;
   auto& live = impl_->live;
   live.clear();
   for (const Ref<NavAgent>& r : agents) live.push_back(r.get());
@@ -845,7 +863,8 @@ void NavigationSystem::AfterUpdate() {
       // Someone else moved the object. A write of the agent's own position (physics syncing
       // a body, say) is not a move.
       const Vec3 movedTo = a.transform().position();
-      if (Distance(movedTo, a.position_) > 1e-3f && !impl_->Slide(a, movedTo)) impl_->Teleport(a, movedTo);
+      if (Distance(movedTo, a.position_) > 1e-3f && !impl_->Slide(a, movedTo, frame, dt))
+        impl_->Teleport(a, movedTo);
       a.writtenVersion_ = a.transform().version();
       a.writtenPosition_ = movedTo;  // where the object stands now
     }
@@ -856,7 +875,6 @@ void NavigationSystem::AfterUpdate() {
   // an agent joining above may have moved every agent to a bigger crowd.
   auto& coasting = impl_->coasting;
   coasting.clear();
-  const uint32_t frame = impl_->frame++;
   for (NavAgent* agent : live) {
     NavAgent& a = *agent;
     if (a.crowdIndex_ < 0) continue;

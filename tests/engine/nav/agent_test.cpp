@@ -307,27 +307,51 @@ TEST_F(AgentScene, MovingTheObjectWhileUpdatesAreOnMovesTheAgentWithIt) {
 }
 
 // Bodies parting overlapping fighters nudge them a few centimetres every step: the agent goes
-// along with the nudge, keeps its path, and a nudge into a wall stops at the wall.
+// along with the nudge, keeps its path, and a nudge into a wall stops at the wall. So whether
+// it is steered every frame, coasts between steerings (far from the watched object, where a
+// push goes into its coast), or stands still.
 TEST_F(AgentScene, SmallNudgesMoveTheAgentAlongTheMeshAndKeepItsPath) {
-  NavAgent& a = Spawn({-6, 0, -12});
-  a.speed = 3;
-  ASSERT_TRUE(a.SetDestination({-6, 0, 12}));
-  RunFrames(scene, 5);
-  const Vec3 destination = a.destination();
-  float closestToCentre = 100;
-  for (int i = 0; i < 240; ++i) {
-    const Vec3 before = a.transform().position();
-    a.transform().SetPosition(before + Vec3{0.05f, 0, 0});  // towards the obstacle
-    scene.RunFrame(kFrame);
-    const Vec3 p = a.transform().position();
-    closestToCentre = std::min(closestToCentre, std::max(std::fabs(p.x), std::fabs(p.z)));
-    if (i == 0) EXPECT_NEAR(p.x, before.x + 0.05f, 0.03f) << "the nudge moved the agent";
-    ASSERT_TRUE(a.hasPath()) << "frame " << i;
-    EXPECT_EQ(a.destination(), destination);
+  SceneObject& watched = scene.CreateObject("Player");
+  watched.transform().SetPosition({0, 0, 500});
+  NavSettings& settings = scene.CreateObject("Settings").AddComponent<NavSettings>();
+  struct Case {
+    const char* name;
+    bool farFromTheFocus, walks;
+    Vec3 start;
+  };
+  for (const Case& c : {Case{"steered every frame", false, true, {-6, 0, -12}},
+                        Case{"coasting", true, true, {-6, 0, -12}}, Case{"standing", true, false, {-6, 0, 0}}}) {
+    SCOPED_TRACE(c.name);
+    settings.avoidanceFocus = c.farFromTheFocus ? Ref<SceneObject>(watched) : Ref<SceneObject>();
+    NavAgent& a = Spawn(c.start);
+    a.speed = 3;
+    if (c.walks) ASSERT_TRUE(a.SetDestination({-6, 0, 12}));
+    RunFrames(scene, 5);
+    const Vec3 destination = a.destination();
+    float closestToCentre = 100, deepest = -100;
+    for (int i = 0; i < 240; ++i) {
+      const Vec3 before = a.transform().position();
+      a.transform().SetPosition(before + Vec3{0.05f, 0, 0});  // towards the obstacle
+      scene.RunFrame(kFrame);
+      const Vec3 p = a.transform().position();
+      closestToCentre = std::min(closestToCentre, std::max(std::fabs(p.x), std::fabs(p.z)));
+      if (i == 0) EXPECT_NEAR(p.x, before.x + 0.05f, 0.03f) << "the nudge moved the agent";
+      deepest = std::max(deepest, p.x);
+      if (!c.walks) continue;
+      ASSERT_TRUE(a.hasPath()) << "frame " << i;
+      EXPECT_EQ(a.destination(), destination);
+    }
+    EXPECT_GE(closestToCentre, 4.3f) << "nudged through the obstacle's wall";
+    if (c.walks) {
+      RunFrames(scene, 600);
+      EXPECT_LT(Distance(a.transform().position(), destination), 0.3f);
+    } else {
+      // The mesh ends 4.67 from the obstacle's centre, its walls less the agents' radius.
+      EXPECT_LE(deepest, -4.6f) << "pushed into the wall, even for a frame";
+      EXPECT_GE(a.transform().position().x, -4.75f) << "pushed up to the wall";
+    }
+    scene.Destroy(&a.sceneObject());
   }
-  EXPECT_GE(closestToCentre, 4.3f) << "nudged through the obstacle's wall";
-  RunFrames(scene, 600);
-  EXPECT_LT(Distance(a.transform().position(), destination), 0.3f);
 }
 
 TEST_F(AgentScene, DisabledAgentsNeitherMoveNorKeepAPathAndSnapToTheMeshWhenEnabled) {
