@@ -54,6 +54,7 @@ Vec3 RigidBody::angularVelocity() const {
 
 void RigidBody::SetAngularVelocity(Vec3 w) {
   angularVelocity_ = w;
+  if (record_) record_->spinSet = true;
   if (record_ && !record_->kinematic) {
     record_->rb->setAngularVelocity(ToBt(w));
     record_->rb->activate(true);

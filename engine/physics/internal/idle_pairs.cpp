@@ -6,10 +6,12 @@
 // overlapping the other side's box changes nothing at all: no manifold is refreshed, made or
 // dropped. Most pairs of a crowd are such pairs: a fighter standing on a floor hovers above it
 // by less than the broadphase's contact margin, so the pair stays while the capsule's own box
-// never reaches the floor's. Working out those boxes here costs a fraction of Bullet's visit
-// (its wrappers, its transforms into the compound's frame, its tree walks and the manifold
-// stores it sets up), and the pair's state is left exactly as the visit would have left it.
+// never reaches the floor's. The boxes are judged from the broadphase's own, which the near
+// callback reads anyway: far cheaper than Bullet's visit (its wrappers, its transforms into
+// the compound's frame, its tree walks and the manifold stores it sets up), and the pair's
+// state is left exactly as the visit would have left it.
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include "engine/physics/internal/world.h"
@@ -17,41 +19,26 @@
 namespace cb {
 namespace {
 
-// Boxes this much apart count as touching: a last-bit difference between how this build and
-// Bullet's round the same product cannot make a pair pass over that Bullet would test.
-constexpr btScalar kSlack = 1e-4f;
+// Boxes closer than this count as touching: the shrunk broadphase box may round to a hair
+// inside the shape's own, and a compound's box to a hair inside its child's.
+constexpr btScalar kSlack = 1e-3f;
 
-// The object's box as Bullet's compound algorithms work it out, once per step: a compound
-// of one convex child gives its child's box (the object's pose, then the child's: the same
-// product Bullet takes), a convex shape or a triangle mesh its own. Any other shape is left
-// to Bullet. Convex children and these others have algorithms that make their manifold when
-// they first run, so a compound algorithm without manifolds keeps no child algorithm.
-const ObjectOwner* BoxOf(const btCollisionObject& o, uint64_t step) {
-  auto* owner = static_cast<ObjectOwner*>(o.getUserPointer());
-  if (!owner) return nullptr;
-  if (owner->boxStep != step) {
-    owner->boxStep = step;
-    const btCollisionShape& shape = *o.getCollisionShape();
-    owner->boxOfChild = shape.isCompound();
-    if (owner->boxOfChild) {
-      const auto& compound = static_cast<const btCompoundShape&>(shape);
-      owner->boxKnown = compound.getNumChildShapes() == 1 && compound.getChildShape(0)->isConvex();
-      if (owner->boxKnown)
-        compound.getChildShape(0)->getAabb(o.getWorldTransform() * compound.getChildTransform(0),
-                                           owner->boxMin, owner->boxMax);
-    } else {
-      owner->boxKnown = shape.isConvex() || shape.isConcave();
-      if (owner->boxKnown) shape.getAabb(o.getWorldTransform(), owner->boxMin, owner->boxMax);
-    }
-  }
-  return owner->boxKnown ? owner : nullptr;
+// A box that holds the object's shape at its pose this step. The broadphase box of an object
+// awake this step was made at the step's start from that pose (and, for a body, the pose it
+// is heading for), grown by the contact margin: shrunk by the margin again it still holds the
+// shape. A resting object's box was made when it last moved, perhaps without the margin: it is
+// taken as it is.
+void HoldingBox(const btBroadphaseProxy& proxy, const btCollisionObject& o, btVector3& min, btVector3& max) {
+  const btScalar margin = o.isActive() ? gContactBreakingThreshold - kSlack : -kSlack;
+  const btVector3 shrink(margin, margin, margin);
+  min = proxy.m_aabbMin + shrink;
+  max = proxy.m_aabbMax - shrink;
 }
 
-bool Apart(const ObjectOwner& a, const ObjectOwner& b) {
-  const btVector3 slack(kSlack, kSlack, kSlack);
-  return !TestAabbAgainstAabb2(a.boxMin - slack, a.boxMax + slack, b.boxMin, b.boxMax);
-}
-
+// Every shape of a body's compound is a box, sphere or capsule (a mesh is never a body's
+// child), whose algorithms make their manifold when they first run: a compound algorithm
+// without manifolds keeps no child algorithm. (A body without solid colliders carries an
+// empty shape, whose algorithm does nothing at all.)
 bool KeepsNoManifold(btCollisionAlgorithm& algorithm) {
   btPersistentManifold* stack[4];
   btManifoldArray manifolds;
@@ -60,13 +47,18 @@ bool KeepsNoManifold(btCollisionAlgorithm& algorithm) {
   return manifolds.size() == 0;
 }
 
-bool IdlePair(const btCollisionObject& a, const btCollisionObject& b, btCollisionAlgorithm& algorithm,
-              uint64_t step) {
-  const ObjectOwner* boxA = BoxOf(a, step);
-  if (!boxA) return false;
-  const ObjectOwner* boxB = BoxOf(b, step);
-  if (!boxB || !(boxA->boxOfChild || boxB->boxOfChild)) return false;
-  return Apart(*boxA, *boxB) && KeepsNoManifold(algorithm);
+bool IsBody(const btCollisionObject& o) { return o.getInternalType() == btCollisionObject::CO_RIGID_BODY; }
+
+bool IdlePair(const btBroadphasePair& pair, const btCollisionObject& a, const btCollisionObject& b) {
+  // Only the world's rigid bodies carry compounds; a pair without one is Bullet's.
+  if (!IsBody(a) && !IsBody(b)) return false;
+  // An object Bullet took out of the simulation (a box too big to track) keeps a stale box.
+  if (a.getActivationState() == DISABLE_SIMULATION || b.getActivationState() == DISABLE_SIMULATION)
+    return false;
+  btVector3 minA, maxA, minB, maxB;
+  HoldingBox(*pair.m_pProxy0, a, minA, maxA);
+  HoldingBox(*pair.m_pProxy1, b, minB, maxB);
+  return !TestAabbAgainstAabb2(minA, maxA, minB, maxB) && KeepsNoManifold(*pair.m_algorithm);
 }
 
 }  // namespace
@@ -74,12 +66,12 @@ bool IdlePair(const btCollisionObject& a, const btCollisionObject& b, btCollisio
 void PassOverIdlePairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const uint64_t step = static_cast<StepDispatcher&>(dispatcher).step;
-  // Only a pair Bullet has met before has an algorithm to ask; two resting objects are passed
-  // over by Bullet itself.
-  if (step != 0 && pair.m_algorithm && info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE &&
-      (a->isActive() || b->isActive()) && IdlePair(*a, *b, *pair.m_algorithm, step)) {
-    ++static_cast<StepDispatcher&>(dispatcher).passedOver;
+  auto& stepping = static_cast<StepDispatcher&>(dispatcher);
+  // Inside a step, after its box update; only a pair Bullet has met before has an algorithm to
+  // ask; two resting objects are passed over by Bullet itself.
+  if (stepping.step != 0 && pair.m_algorithm && info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE &&
+      (a->isActive() || b->isActive()) && IdlePair(pair, *a, *b)) {
+    ++stepping.passedOver;
     return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);

@@ -34,9 +34,6 @@ class TransformChainStamp {
   // How the chain differs from the stamp, which then holds the chain as it is now.
   // Reparented also when never read before.
   Change Update(const SceneObject& o);
-  // The same as Update for an object whose chain `now` has just read: the change is told
-  // link by link and the links copied, with no walk up the chain.
-  Change TakeFrom(const TransformChainStamp& now);
   // The object's depth below its root as last read (the sync reads every body's chain before
   // each step, so after the sync it is the depth now).
   int Depth() const { return static_cast<int>(size_) - 1; }
@@ -64,13 +61,6 @@ struct ObjectOwner {
   ColliderRecord* collider = nullptr;
   uint32_t group = 0;  // layer bits of the colliders it holds
   uint32_t mask = 0;   // layers those colliders' rows admit
-
-  // The box Bullet's compound algorithms work out for the object in the step numbered
-  // boxStep (a one-child compound's: its child's), kept by the near callback (idle_pairs.cpp).
-  uint64_t boxStep = 0;
-  bool boxKnown = false;  // the shape is one the near callback can judge
-  bool boxOfChild = false;
-  btVector3 boxMin, boxMax;
 };
 
 struct ColliderRecord {
@@ -127,6 +117,7 @@ struct BodyRecord {
   // The freeze flags (bits 0-5: position x y z, rotation x y z) and the gravity last handed
   // to Bullet; Bullet's setters run again only when they change.
   int freezeBits = -1;
+  bool spinSet = false;  // the game set an angular velocity since the last sync
   btVector3 gravity{0, 0, 0};
   bool gravityKnown = false;
 
@@ -204,7 +195,7 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 // Bullet's dispatcher, with the number of the step whose pairs it dispatches (0 outside a
-// step), for the near callback's boxes.
+// step): the near callback reads the step's broadphase boxes.
 struct StepDispatcher : btCollisionDispatcher {
   using btCollisionDispatcher::btCollisionDispatcher;
   uint64_t step = 0;
@@ -248,9 +239,7 @@ struct PhysicsWorldImpl {
   // stepFollows: a step comes next, which refreshes the box of every awake object itself, so
   // the sync leaves those boxes to it (Bullet's box update is the dearer half of a move).
   void Sync(bool stepFollows);
-  // Inside Sync, after every body's chain was read: a collider on its body's own object
-  // takes the body's reading.
-  bool bodyChainsFresh = false;
+
   void SyncBody(BodyRecord& b, bool stepFollows = false);
   void SyncCollider(ColliderRecord& c, bool stepFollows = false);
   // Hands Bullet the body's gravity unless it holds that already.

@@ -72,17 +72,6 @@ TransformChainStamp::Change TransformChainStamp::Update(const SceneObject& o) {
   return change;
 }
 
-TransformChainStamp::Change TransformChainStamp::TakeFrom(const TransformChainStamp& now) {
-  Change change = Change::None;
-  if (size_ != now.size_) change = Change::Reparented;
-  for (size_t i = 0; change != Change::Reparented && i < size_; ++i) {
-    if (At(i).serial != now.At(i).serial) change = Change::Reparented;
-    else if (At(i).version != now.At(i).version) change = Change::Moved;
-  }
-  if (change != Change::None) *this = now;
-  return change;
-}
-
 btTransform ColliderRecord::WorldPose() const {
   if (object) return object->getWorldTransform();
   if (body && childIndex >= 0) return body->ObjectPose() * local;
@@ -169,9 +158,7 @@ BodyRecord* PhysicsWorldImpl::FindOwner(const Collider& c) const {
 void PhysicsWorldImpl::Sync(bool stepFollows) {
   ReadSettings();
   for (auto& b : bodies) SyncBody(*b, stepFollows);
-  bodyChainsFresh = true;
   for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i], stepFollows);
-  bodyChainsFresh = false;
   for (auto& b : bodies)
     if (b->shapeDirty) RebuildBody(*b);
 }
@@ -199,6 +186,17 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
   }
   const int freeze = body.freezePositionX | body.freezePositionY << 1 | body.freezePositionZ << 2 |
                      body.freezeRotationX << 3 | body.freezeRotationY << 4 | body.freezeRotationZ << 5;
+  if (freeze != b.freezeBits || b.spinSet) {
+    b.spinSet = false;
+    // A body that cannot turn and does not spin gets a zero turn from Bullet's gyroscopic
+    // term, worked out at some cost every step (a fighter's upright capsule): the term is
+    // left off for it, and on again once it may turn or is set spinning. Nothing else starts
+    // such a body spinning: Bullet scales every push on its turn by the frozen axes' zeros.
+    const bool turns = (freeze & 0b111000) != 0b111000 || !rb.getAngularVelocity().isZero();
+    const int flags = rb.getFlags();
+    rb.setFlags(turns ? flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                      : flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  }
   if (freeze != b.freezeBits) {
     b.freezeBits = freeze;
     rb.setLinearFactor(btVector3(body.freezePositionX ? 0 : 1, body.freezePositionY ? 0 : 1,
@@ -207,14 +205,6 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
                                   body.freezeRotationZ ? 0 : 1));
   }
   if (!b.kinematic) SetGravity(b, body.useGravity);
-  // A body that cannot turn and does not spin gets a zero turn from Bullet's gyroscopic term,
-  // worked out at some cost every step (a fighter's upright capsule): the term is left off
-  // for it, and on again once it may turn or is set spinning.
-  const bool turns = (freeze & 0b111000) != 0b111000 || !rb.getAngularVelocity().isZero();
-  const int flags = rb.getFlags();
-  const int wanted = turns ? flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
-                           : flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-  if (wanted != flags) rb.setFlags(wanted);
 
   if (b.chain.Update(body.sceneObject()) != TransformChainStamp::Change::None) {
     // Written by game code (or first seen): the transform wins over the simulation.
@@ -240,10 +230,7 @@ void PhysicsWorldImpl::SetGravity(BodyRecord& b, bool useGravity) {
 void PhysicsWorldImpl::SyncCollider(ColliderRecord& c, bool stepFollows) {
   Collider& col = *c.collider;
   SceneObject& obj = col.sceneObject();
-  const TransformChainStamp::Change change =
-      bodyChainsFresh && c.body && c.sceneObject == &c.body->body->sceneObject()
-          ? c.chain.TakeFrom(c.body->chain)
-          : c.chain.Update(obj);
+  const TransformChainStamp::Change change = c.chain.Update(obj);
   bool moved = !c.placed || change != TransformChainStamp::Change::None;
   BodyRecord* owner = c.body;
   // The owning body is the nearest one up the chain: only a new chain or a body joining or
