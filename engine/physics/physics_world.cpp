@@ -59,6 +59,8 @@ void PhysicsWorld::Add(RigidBody& b) {
   w.SyncBody(r);
   // Bullet works out a kinematic body's velocity from its last pose: start it at rest.
   r.rb->setInterpolationWorldTransform(r.rb->getWorldTransform());
+  for (auto& other : w.bodies)
+    if (other.get() != &r && other->body->sceneObject().IsChildOf(b.sceneObject())) other->bodyAbove = true;
   // Colliders below look for their owner again; the nearest body wins.
   for (auto& c : w.colliders)
     if (c->collider->sceneObject().IsChildOf(b.sceneObject())) {

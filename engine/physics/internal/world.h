@@ -37,6 +37,9 @@ class TransformChainStamp {
   // The object's depth below its root as last read (the sync reads every body's chain before
   // each step, so after the sync it is the depth now).
   int Depth() const { return static_cast<int>(size_) - 1; }
+  // Takes in a write to the object's own transform (its new write count) when nothing up
+  // the chain has changed since the last reading.
+  void TakeOwnWrite(uint32_t version) { near_[0].version = version; }
 
  private:
   struct Link {
@@ -112,6 +115,9 @@ struct BodyRecord {
   float drag = std::numeric_limits<float>::quiet_NaN();
   float angularDrag = std::numeric_limits<float>::quiet_NaN();
   TransformChainStamp chain;  // of its object, as last read or written
+  // Some object up the chain may carry a body (the write-back may move it): set when the
+  // chain changes or a body joins above, cleared only when a new chain holds none.
+  bool bodyAbove = true;
   // Forces gathered on the RigidBody wait in PhysicsWorldImpl::forced for the next step.
   bool forced = false;
   // The freeze flags (bits 0-5: position x y z, rotation x y z) and the gravity last handed
@@ -260,6 +266,7 @@ struct PhysicsWorldImpl {
   void WakeAround(const btCollisionObject& o);
   void WriteBack();
   BodyRecord* FindOwner(const Collider& c) const;
+  static bool HasBodyAbove(const SceneObject& o);
   bool AdmitsLayers(int a, int b) const {
     return (settings.rows[a] >> b & 1u) && (settings.rows[b] >> a & 1u);
   }

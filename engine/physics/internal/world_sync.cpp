@@ -147,6 +147,13 @@ void PhysicsWorldImpl::ReadSettings() {
   for (auto& b : bodies) b->shapeDirty = true;
 }
 
+bool PhysicsWorldImpl::HasBodyAbove(const SceneObject& o) {
+  for (const SceneObject* p = o.parent(); p; p = p->parent())
+    for (auto& comp : p->components())
+      if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->record_) return true;
+  return false;
+}
+
 BodyRecord* PhysicsWorldImpl::FindOwner(const Collider& c) const {
   if (dynamic_cast<const MeshCollider*>(&c)) return nullptr;  // level geometry stays static
   for (const SceneObject* o = &c.sceneObject(); o; o = o->parent())
@@ -206,7 +213,9 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
   }
   if (!b.kinematic) SetGravity(b, body.useGravity);
 
-  if (b.chain.Update(body.sceneObject()) != TransformChainStamp::Change::None) {
+  const TransformChainStamp::Change change = b.chain.Update(body.sceneObject());
+  if (change == TransformChainStamp::Change::Reparented) b.bodyAbove = HasBodyAbove(body.sceneObject());
+  if (change != TransformChainStamp::Change::None) {
     // Written by game code (or first seen): the transform wins over the simulation.
     const Transform& t = body.transform();
     btTransform pose = b.BulletPose(Pose(t.position(), t.rotation()));
@@ -504,7 +513,10 @@ void PhysicsWorldImpl::WriteBack() {
   // compound's colliders again. Later game writes bump a version and still show.
   for (auto [depth, b] : moved) {
     const SceneObject& own = b->body->sceneObject();
-    b->chain.Update(own);
+    // Since the sync read the chain only the write-back wrote transforms: with no body above,
+    // the body's own write is all that changed.
+    if (b->bodyAbove) b->chain.Update(own);
+    else b->chain.TakeOwnWrite(own.transform().version());
     for (ColliderRecord* c : b->children) {
       if (c->sceneObject == &own) c->chain = b->chain;
       else c->chain.Update(*c->sceneObject);

@@ -19,6 +19,26 @@ TEST_F(PhysicsTest, FallingBodyComesToRestOnBoxGround) {
   EXPECT_NEAR(box.transform().eulerAngles().y, 30, 0.5f);  // it landed flat and did not turn
 }
 
+// A body under another body, both falling: the write-back puts the parent down first, then
+// the child where the simulation put it, and neither write is read back as the game's. The
+// child's body joins after it was stepped alone, under a parent that had none.
+TEST_F(PhysicsTest, BodyUnderAFallingBodyLandsOnIt) {
+  Ground();
+  SceneObject& crate = Object("Crate", {0, 3, 0});
+  Box(crate, {1, 1, 1});
+  SceneObject& ball = Object("Ball", {0, 5, 0});
+  ball.SetParent(&crate, true);
+  RigidBody& ballBody = Body(ball, BodyKind::Dynamic, true);
+  Sphere(ball, 0.5f);
+  Steps(5);
+  RigidBody& crateBody = Body(crate, BodyKind::Dynamic, true);
+  Steps(250);  // 5 s
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.03f);
+  EXPECT_LT(crateBody.velocity().Length(), 0.05f);
+  EXPECT_LT(ballBody.velocity().Length(), 0.05f);
+}
+
 TEST_F(PhysicsTest, ChildCollidersJoinTheNearestBody) {
   Ground();
   SceneObject& root = Object("Coin", {0, 2, 0});
