@@ -64,22 +64,9 @@ bool AnimationController::EnsureReady() {
   layers_.assign(a.layers.size(), {});
   stillLayers_.assign(a.layers.size(), {});
   poseStill_ = false;
-  transitionOrder_.assign(a.layers.size(), {});
   for (size_t l = 0; l < a.layers.size(); ++l) {
     layers_[l].current.state = a.layers[l].defaultState;
     layers_[l].weight = std::clamp(a.layers[l].defaultWeight, 0.0f, 1.0f);
-    // The order TryTransitions tries them in: any-state ones first, then each state's own,
-    // each group in file order.
-    const LayerDef& def = a.layers[l];
-    TransitionOrder& order = transitionOrder_[l];
-    order.fromState.assign(def.states.size(), {});
-    for (size_t t = 0; t < def.transitions.size(); ++t) {
-      const int from = def.transitions[t].from;
-      if (from == TransitionDef::kAnyState)
-        order.fromAny.push_back(static_cast<int>(t));
-      else if (from >= 0 && static_cast<size_t>(from) < def.states.size())
-        order.fromState[static_cast<size_t>(from)].push_back(static_cast<int>(t));
-    }
   }
   binding_ = PoseBinding{};
   return true;
@@ -163,7 +150,7 @@ bool AnimationController::PoseHoldsStill() {
     const LayerRun& r = layers_[l];
     const Motion& m = controller->layers[l].states[r.current.state].motion;
     still = still && !r.fading &&
-            (m.kind == Motion::Kind::None || (m.kind == Motion::Kind::Clip && binding_.Still(*m.clip)));
+            (m.kind == Motion::Kind::None || (m.kind == Motion::Kind::Clip && binding_.Still(m.clipIndex)));
     const StillLayer now{r.current.state, l == 0 ? 1.0f : r.weight};
     same = same && stillLayers_[l].state == now.state && stillLayers_[l].weight == now.weight;
     stillLayers_[l] = now;
@@ -232,18 +219,26 @@ void AnimationController::TryTransitions(int layer) {
   LayerRun& r = layers_[layer];
   if (r.fading) return;  // a crossfade runs to its end; triggers wait for it
   const LayerDef& def = controller->layers[layer];
-  const TransitionOrder& order = transitionOrder_[layer];
+  // The conditions read only the parameters, and the states a transition may leave only the
+  // current one; so while neither has changed since a try that found nothing, and no
+  // transition in reach waits for an exit time, a try would find nothing again.
+  if (r.quietState == r.current.state && r.quietParameters == parameterChanges_) return;
   for (bool anyState : {true, false}) {
-    for (int index : anyState ? order.fromAny : order.fromState[r.current.state]) {
+    for (int index : anyState ? def.fromAny : def.fromState[r.current.state]) {
       const TransitionDef& t = def.transitions[index];
       if (anyState && t.to == r.current.state && !t.canTransitionToSelf) continue;
       if (t.hasExitTime && r.current.normalizedTime < t.exitTime) continue;
       if (!ConditionsHold(t)) continue;
       for (const TransitionCondition& c : t.conditions)
         if (controller->parameters[c.parameter].kind == ParameterKind::Trigger) params_[c.parameter].b = false;
+      ++parameterChanges_;  // the triggers consumed may matter to the other layers
       Enter(layer, t.to, t.duration, 0);
       return;
     }
+  }
+  if (!def.timedFrom[r.current.state]) {
+    r.quietState = r.current.state;
+    r.quietParameters = parameterChanges_;
   }
 }
 
@@ -292,7 +287,7 @@ void AnimationController::SampleLayer(int layer) {
 void AnimationController::SampleState(const StateDef& def, const StateRun& run, float weight, bool additive) {
   const Motion& m = def.motion;
   if (m.kind == Motion::Kind::Clip) {
-    binding_.Accumulate(*m.clip, ClipTime(*m.clip, run.normalizedTime), weight, additive);
+    binding_.Accumulate(m.clipIndex, ClipTime(*m.clip, run.normalizedTime), weight, additive);
   } else if (m.kind != Motion::Kind::None) {
     // Children share the normalised time, so a walk and a run blended keep their steps together.
     const std::vector<float>* weights = &run.weights;
@@ -302,7 +297,8 @@ void AnimationController::SampleState(const StateDef& def, const StateRun& run, 
     }
     for (size_t i = 0; i < m.children.size(); ++i) {
       const AnimationClip& clip = *m.children[i].clip;
-      binding_.Accumulate(clip, ClipTime(clip, run.normalizedTime), weight * (*weights)[i], additive);
+      binding_.Accumulate(m.children[i].clipIndex, ClipTime(clip, run.normalizedTime), weight * (*weights)[i],
+                          additive);
     }
   }
 }

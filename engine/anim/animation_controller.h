@@ -85,12 +85,10 @@ class AnimationController : public Component {
     float fadeElapsed = 0;
     float fadeDuration = 0;
     float weight = 1;
-  };
-
-  // A layer's transitions by where they start, as indices into its definition's list.
-  struct TransitionOrder {
-    std::vector<int> fromAny;
-    std::vector<std::vector<int>> fromState;
+    // The state and the parameter change count of the last try that found no transition to
+    // take, when none in reach waits for an exit time (TryTransitions).
+    int quietState = -1;
+    uint32_t quietParameters = 0;
   };
 
   bool EnsureReady();
@@ -119,7 +117,8 @@ class AnimationController : public Component {
   const AnimationControllerAsset* readyFor_ = nullptr;
   std::vector<ParameterValue> params_;
   std::vector<LayerRun> layers_;
-  std::vector<TransitionOrder> transitionOrder_;  // per layer
+  // Counts the parameter writes that changed a value (and the triggers consumed).
+  uint32_t parameterChanges_ = 0;
   // Each layer's state and weight at the last mix, and whether that mix held still (every
   // layer unfaded in a state with no clip or one whose curves have one key each).
   struct StillLayer {

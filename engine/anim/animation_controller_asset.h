@@ -54,12 +54,14 @@ struct TransitionDef {
 
 struct BlendChild {
   AssetRef<AnimationClip> clip;
+  int clipIndex = -1;  // into the layout's `clips`
 };
 
 struct Motion {
   enum class Kind : uint8_t { None, Clip, Blend1D, Blend2D };
   Kind kind = Kind::None;
   AssetRef<AnimationClip> clip;  // Kind::Clip
+  int clipIndex = -1;            // Kind::Clip: into the layout's `clips`
   int parameterX = -1;           // blend trees (float parameters)
   int parameterY = -1;           // 2-D trees
   std::vector<BlendChild> children;
@@ -89,6 +91,14 @@ struct LayerDef {
   std::vector<StateDef> states;
   std::vector<TransitionDef> transitions;  // in file order; any-state ones are tried first
 
+  // Made by Index from the above. The transitions as they are tried, by where they start
+  // (indices into `transitions`, each group in file order): any-state ones, then each state's
+  // own. And for each state whether one it may take waits for an exit time: with the
+  // parameters unchanged, only those can begin to hold as the state plays on.
+  std::vector<int> fromAny;
+  std::vector<std::vector<int>> fromState;
+  std::vector<uint8_t> timedFrom;
+
   int FindState(std::string_view name) const;
 };
 
@@ -98,8 +108,13 @@ class AnimationControllerAsset : public Asset {
 
   std::vector<ParameterDef> parameters;
   std::vector<LayerDef> layers;  // at least one
+  // Made by Index: every clip a state plays, each once, in the order ForEachClip meets them.
+  // The controllers bound to this layout keep their per-clip data in this order.
+  std::vector<const AnimationClip*> clips;
 
   int FindParameter(std::string_view name) const;
+  // Fills the lists above and the motions' clip indices; run once the layout is complete.
+  void Index();
 
   // Calls f(const AnimationClip&) for each clip a state plays, its own or a blend tree's.
   template <class F>

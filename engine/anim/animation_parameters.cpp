@@ -24,24 +24,38 @@ AnimationController::ParameterValue* AnimationController::Param(const std::strin
   return nullptr;
 }
 
+namespace {
+
+// Writes a parameter, counting it when the value changes (a NaN always counts): the count tells
+// the transitions whether a try could find anything new.
+template <class T>
+void Store(T& slot, T value, uint32_t& changes) {
+  if (slot != value) {
+    slot = value;
+    ++changes;
+  }
+}
+
+}  // namespace
+
 void AnimationController::SetBool(const std::string& name, bool value) {
-  if (ParameterValue* v = Param(name, ParameterKind::Bool, "SetBool")) v->b = value;
+  if (ParameterValue* v = Param(name, ParameterKind::Bool, "SetBool")) Store(v->b, value, parameterChanges_);
 }
 
 void AnimationController::SetFloat(const std::string& name, float value) {
-  if (ParameterValue* v = Param(name, ParameterKind::Float, "SetFloat")) v->f = value;
+  if (ParameterValue* v = Param(name, ParameterKind::Float, "SetFloat")) Store(v->f, value, parameterChanges_);
 }
 
 void AnimationController::SetInteger(const std::string& name, int32_t value) {
-  if (ParameterValue* v = Param(name, ParameterKind::Int, "SetInteger")) v->i = value;
+  if (ParameterValue* v = Param(name, ParameterKind::Int, "SetInteger")) Store(v->i, value, parameterChanges_);
 }
 
 void AnimationController::SetTrigger(const std::string& name) {
-  if (ParameterValue* v = Param(name, ParameterKind::Trigger, "SetTrigger")) v->b = true;
+  if (ParameterValue* v = Param(name, ParameterKind::Trigger, "SetTrigger")) Store(v->b, true, parameterChanges_);
 }
 
 void AnimationController::ResetTrigger(const std::string& name) {
-  if (ParameterValue* v = Param(name, ParameterKind::Trigger, "ResetTrigger")) v->b = false;
+  if (ParameterValue* v = Param(name, ParameterKind::Trigger, "ResetTrigger")) Store(v->b, false, parameterChanges_);
 }
 
 bool AnimationController::GetBool(const std::string& name) {

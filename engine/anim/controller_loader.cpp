@@ -229,6 +229,7 @@ std::shared_ptr<AnimationControllerAsset> LoadAnimationController(AssetLibrary& 
     out->layers.emplace_back();
     r.ReadLayer(layers[i], "layers[" + std::to_string(i) + "]", out->layers.back());
   }
+  out->Index();
   return out;
 }
 

@@ -34,13 +34,15 @@ void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
                        std::vector<std::string>& problems) {
   channels_.clear();
   clips_.clear();
-  clipChannels_.clear();
+  firstCurve_.clear();
+  curveChannels_.clear();
   clipStill_.clear();
-  asset.ForEachClip([&](const AnimationClip& clip) { AddClip(clip, root, problems); });
-  layerMoves_.assign(asset.layers.size(), std::vector<uint8_t>(channels_.size(), 0));
+  for (const AnimationClip* clip : asset.clips) AddClip(*clip, root, problems);
+  firstCurve_.push_back(static_cast<uint32_t>(curveChannels_.size()));  // the last clip's end
+  layerMoves_.assign(asset.layers.size() * channels_.size(), 0);
   for (size_t l = 0; l < asset.layers.size(); ++l)
     for (size_t c = 0; c < channels_.size(); ++c)
-      layerMoves_[l][c] = InMask(asset.layers[l].mask, channels_[c].path) ? 1 : 0;
+      layerMoves_[l * channels_.size() + c] = InMask(asset.layers[l].mask, channels_[c].path) ? 1 : 0;
   rest_.clear();
   kinds_.clear();
   targets_.clear();
@@ -56,11 +58,9 @@ void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
 }
 
 void PoseBinding::AddClip(const AnimationClip& clip, SceneObject& root, std::vector<std::string>& problems) {
-  if (std::find(clips_.begin(), clips_.end(), &clip) != clips_.end()) return;
-  std::vector<int> map;
-  for (const ClipCurve& curve : clip.curves) map.push_back(ChannelFor(curve.path, curve.channel, root, problems));
   clips_.push_back(&clip);
-  clipChannels_.push_back(std::move(map));
+  firstCurve_.push_back(static_cast<uint32_t>(curveChannels_.size()));
+  for (const ClipCurve& curve : clip.curves) curveChannels_.push_back(ChannelFor(curve.path, curve.channel, root, problems));
   const bool still = std::all_of(clip.curves.begin(), clip.curves.end(), [](const ClipCurve& c) {
     return c.times.size() <= 1 && c.vectors.size() <= 1 && c.rotations.size() <= 1;
   });
@@ -87,17 +87,6 @@ int PoseBinding::ChannelFor(const std::string& path, ClipChannel channel, SceneO
   return b.target ? static_cast<int>(channels_.size() - 1) : -1;
 }
 
-bool PoseBinding::Still(const AnimationClip& clip) const {
-  auto it = std::find(clips_.begin(), clips_.end(), &clip);
-  return it != clips_.end() && clipStill_[static_cast<size_t>(it - clips_.begin())] != 0;
-}
-
-const std::vector<int>& PoseBinding::ChannelsOf(const AnimationClip& clip) const {
-  static const std::vector<int> kNone;
-  auto it = std::find(clips_.begin(), clips_.end(), &clip);
-  return it == clips_.end() ? kNone : clipChannels_[static_cast<size_t>(it - clips_.begin())];
-}
-
 void PoseBinding::Reset() {
   std::copy(rest_.begin(), rest_.end(), pose_.begin());
   // The sums are cleared by the ApplyLayer that reads them; only a mix left half-done (no
@@ -108,10 +97,15 @@ void PoseBinding::Reset() {
   }
 }
 
-void PoseBinding::Accumulate(const AnimationClip& clip, float time, float weight, bool additive) {
+void PoseBinding::Accumulate(int clipIndex, float time, float weight, bool additive) {
   if (weight <= 0) return;
-  const std::vector<int>& map = ChannelsOf(clip);
-  for (size_t i = 0; i < clip.curves.size() && i < map.size(); ++i) {
+  const AnimationClip& clip = *clips_[static_cast<size_t>(clipIndex)];
+  const size_t first = firstCurve_[static_cast<size_t>(clipIndex)];
+  const int* map = curveChannels_.data() + first;
+  // As many curves as it had when bound (a clip is not expected to change, but must not lead
+  // the walk out of its list).
+  const size_t curves = std::min<size_t>(clip.curves.size(), firstCurve_[static_cast<size_t>(clipIndex) + 1] - first);
+  for (size_t i = 0; i < curves; ++i) {
     const int c = map[i];
     if (c < 0) continue;
     const ClipCurve& curve = clip.curves[i];

@@ -32,19 +32,20 @@ class PoseBinding {
   void Bind(SceneObject& root, const AnimationControllerAsset& asset, std::vector<std::string>& problems);
   bool bound() const { return bound_; }
 
-  // Channel index of each of the clip's curves; -1 for an unresolved one.
-  const std::vector<int>& ChannelsOf(const AnimationClip& clip) const;
-  // Whether the clip holds one pose all along (no curve has more than one key), so sampling it
-  // at any time gives the same values.
-  bool Still(const AnimationClip& clip) const;
+  // Clips are named by their index in the layout's `clips`. Still: whether the clip holds one
+  // pose all along (no curve has more than one key), so sampling it at any time gives the same
+  // values.
+  bool Still(int clip) const { return clipStill_[static_cast<size_t>(clip)] != 0; }
   const std::vector<BoundChannel>& channels() const { return channels_; }
   // Whether layer `layer`'s mask lets it move channel `ch`.
-  bool LayerMoves(int layer, int ch) const { return layerMoves_[layer][ch] != 0; }
+  bool LayerMoves(int layer, int ch) const {
+    return layerMoves_[static_cast<size_t>(layer) * channels_.size() + static_cast<size_t>(ch)] != 0;
+  }
 
   // Mixing: Reset to the rest pose, Accumulate one layer's weighted samples, Apply the layer,
   // and finally Write the result to the objects.
   void Reset();
-  void Accumulate(const AnimationClip& clip, float time, float weight, bool additive);
+  void Accumulate(int clip, float time, float weight, bool additive);
   // A layer that accumulated nothing (an empty state, or its clips all at weight 0) leaves
   // the pose as it is and costs nothing.
   void ApplyLayer(int layer, float layerWeight, LayerBlending blending);
@@ -68,12 +69,15 @@ class PoseBinding {
   std::vector<ChannelValue> rest_;
   std::vector<ClipChannel> kinds_;
   std::vector<Ref<SceneObject>> targets_;
-  // Side by side: the clips bound, and each one's channel of each curve. A flat list searched
-  // by address: a layout names a dozen clips, and the search runs for every clip sampled.
+  // Side by side, in the layout's clip order: the clips; where each one's curves start in
+  // `curveChannels_`, with one entry more for the last one's end; and whether each holds still.
+  // `curveChannels_` is the channel each curve moves (-1 for an unresolved one), one list for
+  // every clip, so that sampling a clip reads one small block.
   std::vector<const AnimationClip*> clips_;
-  std::vector<std::vector<int>> clipChannels_;
+  std::vector<uint32_t> firstCurve_;
+  std::vector<int> curveChannels_;
   std::vector<uint8_t> clipStill_;
-  std::vector<std::vector<uint8_t>> layerMoves_;
+  std::vector<uint8_t> layerMoves_;  // layer by layer, a flag per channel
   std::vector<ChannelValue> pose_;
   std::vector<Sum> sums_;
   bool accumulated_ = false;  // since the last ApplyLayer, some sum holds a weight

@@ -106,7 +106,12 @@ void ParticleEffect::OnDisable() {
   StopSelf(StopBehavior::StopEmittingAndClear);
 }
 
-void ParticleEffect::LateUpdate() { Simulate(scene().time().deltaTime()); }
+void ParticleEffect::LateUpdate() {
+  // Nothing out and nothing to emit: a step would only find that again. An effect that is to
+  // destroy itself once done still looks every frame, for the effects below it may be alive.
+  if (!emitting_ && !playing_ && particles_.empty() && !(everPlayed_ && destroyWhenDone)) return;
+  Simulate(scene().time().deltaTime());
+}
 
 Vec3 ParticleEffect::ParticleWorldPosition(const Particle& p) const {
   return simulationSpace == SimulationSpace::World ? p.position : transform().TransformPoint(p.position);

@@ -45,6 +45,15 @@ struct ParticleBurst {
 
 class ParticleEffect : public Component {
   CB_COMPONENT(ParticleEffect, Component)
+ private:
+  // Read every frame by every effect, most of which sit idle: first among the fields, next to
+  // the component's own flags the frame's pass has just read, so an idle effect's frame touches
+  // one more cache line and no other.
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  bool emitting_ = false;
+  bool everPlayed_ = false;
+
  public:
   // Seconds of one emission cycle; a looping effect starts the next cycle at once.
   float duration = 1;
@@ -108,10 +117,6 @@ class ParticleEffect : public Component {
   template <class F>
   void ForSelfAndChildren(bool withChildren, F f);
 
-  std::vector<Particle> particles_;
-  bool playing_ = false;
-  bool emitting_ = false;
-  bool everPlayed_ = false;
   double cycleTime_ = 0;
   double emittedByRate_ = 0;  // particles owed by the rate in this cycle, fractional
   size_t nextBurst_ = 0;      // bursts are kept sorted by time while emitting

@@ -96,6 +96,7 @@ TEST(Transitions, ConditionsOnBoolsFloatsAndInts) {
                      {"name": "Index", "type": "int", "default": 3}],
       "layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "idle.json"}, {"name": "Run", "clip": "run.json"}],
         "transitions": [{"from": "Idle", "to": "Run", "when": )") + k.when + "}]}]}");
+    g.Run(2);  // tries that find nothing first: a value set afterwards must still count
     k.set(c);
     g.Run(1);
     EXPECT_EQ(c.currentStateName() == "Run", k.fires) << k.when;

@@ -129,6 +129,24 @@ TEST(ParticleControl, DestroyWhenDoneRemovesTheObjectAfterItsLastParticle) {
   EXPECT_TRUE(handle);
   fx.Run(3);
   EXPECT_FALSE(handle);
+
+  // An effect done before the one below it waits for it, frame after frame.
+  ParticleEffect& parent = fx.AddEffect("Burst");
+  parent.destroyWhenDone = true;
+  parent.duration = 0.2f;
+  parent.bursts = {{0, 2}};
+  parent.startLifetime = {0.3f, 0.3f};
+  ParticleEffect& sparks = fx.AddEffect("Sparks", &parent.sceneObject());
+  sparks.duration = 0.2f;
+  sparks.bursts = {{0, 2}};
+  sparks.startLifetime = {1.5f, 1.5f};
+  Ref<SceneObject> burst = &parent.sceneObject();
+  parent.Play();
+  fx.Run(5);
+  EXPECT_EQ(parent.particleCount(), 0);
+  EXPECT_TRUE(burst) << "its sparks still fly";
+  fx.Run(12);
+  EXPECT_FALSE(burst);
 }
 
 }  // namespace
