@@ -78,7 +78,6 @@ void PhysicsWorldImpl::CollectContacts() {
                             [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                 touches.end());
 
-  for (auto& [key, state] : pairs) state.seen = false;
   std::vector<ContactEvent> events;
   std::vector<PairKey> fresh;
   for (const Touch& t : touches) {
@@ -86,7 +85,7 @@ void PhysicsWorldImpl::CollectContacts() {
     PairState& s = it->second;
     s.lo = t.lo;
     s.hi = t.hi;
-    s.seen = true;
+    s.seenStep = steps;
     s.point = t.point;
     s.normalTowardsLo = t.normalTowardsLo;
     if (inserted) {
@@ -98,7 +97,7 @@ void PhysicsWorldImpl::CollectContacts() {
   for (auto it = pairs.begin(); it != pairs.end();) {
     const PairKey& key = it->first;
     PairState& s = it->second;
-    if (!s.seen) {
+    if (s.seenStep != steps) {
       if (key.trigger && s.entered) events.push_back(MakeEvent(EventKind::TriggerExit, key, s));
       --s.lo->pairCount;
       --s.hi->pairCount;

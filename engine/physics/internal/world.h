@@ -175,7 +175,9 @@ struct PairState {
   ColliderRecord* lo = nullptr;
   ColliderRecord* hi = nullptr;
   bool entered = false;  // Enter was delivered
-  bool seen = false;     // touching in the step just taken
+  // The last step the two were touching in (PhysicsWorldImpl::steps): stamped, so the pairs
+  // need no pass of their own to be marked unseen before each step's contacts.
+  uint64_t seenStep = 0;
   Vec3 point, normalTowardsLo;
 };
 
