@@ -34,13 +34,23 @@ KeySpan FindSpan(const std::vector<float>& times, float t) {
 
 }  // namespace
 
+void ClipCurve::Hold() {
+  held = false;
+  if (times.size() != 1) return;
+  heldVector = SampleVector(0);
+  heldRotation = SampleRotation(0);
+  held = true;
+}
+
 Vec3 ClipCurve::SampleVector(float t) const {
+  if (held) return heldVector;
   if (vectors.empty()) return {};
   KeySpan s = FindSpan(times, t);
   return LerpUnclamped(vectors[s.i], vectors[s.j], s.u);
 }
 
 Quat ClipCurve::SampleRotation(float t) const {
+  if (held) return heldRotation;
   if (rotations.empty()) return Quat::Identity();
   KeySpan s = FindSpan(times, t);
   return Nlerp(rotations[s.i], rotations[s.j], s.u);

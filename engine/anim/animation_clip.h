@@ -24,7 +24,14 @@ struct ClipCurve {
   std::vector<float> times;      // seconds, ascending
   std::vector<Vec3> vectors;     // Position and Scale keys
   std::vector<Quat> rotations;   // Rotation keys, unit length
+  // A curve of one key gives one value at every time. Hold (the loader runs it once the keys
+  // are read) works that value out as sampling would, so a sample returns it at once; keys
+  // changed afterwards need Hold again.
+  bool held = false;
+  Vec3 heldVector;
+  Quat heldRotation;
 
+  void Hold();
   Vec3 SampleVector(float t) const;
   Quat SampleRotation(float t) const;
 };

@@ -80,6 +80,7 @@ std::shared_ptr<AnimationClip> LoadAnimationClip(AssetLibrary& assets, const std
         curve.path = target;
         curve.channel = ch;
         ReadKeys(curves[c][name], curve, clip->length, path, where + "." + name);
+        curve.Hold();
         clip->curves.push_back(std::move(curve));
       }
       if (!any) Refuse(path, where, "give \"position\", \"rotation\" or \"scale\" keys");

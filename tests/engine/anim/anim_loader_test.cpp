@@ -1,6 +1,9 @@
 // Clip and controller files: what they load into, and the messages that refuse bad ones.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "anim_fixture.h"
 
 namespace cb::test {
@@ -20,6 +23,21 @@ TEST(AnimLoader, ClipKeysInterpolateLinearlyAndHoldAtTheEnds) {
   EXPECT_EQ(clip->curves[1].channel, ClipChannel::Rotation);
   EXPECT_EQ(clip->curves[2].SampleVector(1).x, 2);
   EXPECT_FALSE(clip->loop);
+
+  // One key holds at every time, NaN too, to the bit of sampling its keys afresh.
+  f.Write("b.json", R"({"length": 1, "curves": [{"path": "Arm", "position": [[0.3, 1,2,3]], "rotation": [[0.3, 10,20,30]]}]})");
+  auto held = f.assets.Load<AnimationClip>("b.json");
+  for (const ClipCurve& c : held->curves) {
+    ASSERT_TRUE(c.held);
+    ClipCurve fresh = c;
+    fresh.held = false;
+    for (float t : {0.0f, 0.3f, 0.9f, std::nanf("")}) {
+      const Vec3 v = c.SampleVector(t), fv = fresh.SampleVector(t);
+      const Quat q = c.SampleRotation(t), fq = fresh.SampleRotation(t);
+      EXPECT_EQ(std::memcmp(&v, &fv, sizeof v), 0) << t;
+      EXPECT_EQ(std::memcmp(&q, &fq, sizeof q), 0) << t;
+    }
+  }
 }
 
 TEST(AnimLoader, NlerpTakesTheShortWayRound) {
