@@ -4,6 +4,8 @@
 
 namespace cb {
 
+static_assert(sizeof(Component) == 64, "the state the frame's passes read stays on the component's first cache line");
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed()) return;
   enabled_ = enabled;

@@ -25,7 +25,10 @@
 
 namespace cb {
 
-class Component : public Object {
+// Aligned to a cache line: the frame's passes read the vtable pointer and the state flags of
+// every component they visit, and these then share one line, which a pass over a scene too
+// big for the cache waits on once per component rather than twice.
+class alignas(64) Component : public Object {
  public:
   static constexpr std::string_view kTypeName = "Component";
   static void Describe(TypeBuilder<Component>&) {}

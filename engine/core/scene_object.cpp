@@ -8,7 +8,10 @@
 
 namespace cb {
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+// The layout the walks up a chain rely on (see the members).
+static_assert(sizeof(Transform) + sizeof(SceneObject*) <= 64, "the transform and its parent link fill one cache line");
+
+SceneObject::SceneObject(std::string name) : transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

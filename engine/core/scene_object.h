@@ -16,7 +16,7 @@ namespace cb {
 class Component;
 struct TypeInfo;
 
-class SceneObject final : public Object {
+class alignas(128) SceneObject final : public Object {
  public:
   static constexpr std::string_view kTypeName = "SceneObject";
 
@@ -85,15 +85,19 @@ class SceneObject final : public Object {
   void RefreshActiveInHierarchy();
   void CollectComponents(bool includeInactive, const std::function<bool(Component*)>& visit) const;
 
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // The order is the memory layout, chosen for the frame's walks up parent chains (world
+  // poses, physics syncs): the transform and the parent link share the object's second cache
+  // line, so one step up a chain reads one line, and the object header (serial, the destroyed
+  // flag) is its 128-byte neighbour, which the memory fetches with it.
+  std::vector<std::unique_ptr<Component>> components_;
+  alignas(64) Transform transform_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  Transform transform_;
-  SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 }  // namespace cb
