@@ -17,8 +17,8 @@ constexpr double kWakeTolerance = 1e-6;
 // Awaiters ---------------------------------------------------------------------------------
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {
-  state->wakeTime = state->scheduler->time().time() + static_cast<double>(w.seconds);
-  state->scheduler->SuspendOn(*state, WaitKind::Seconds);
+  state->scheduler->SuspendOn(*state, WaitKind::Seconds,
+                              state->scheduler->time().time() + static_cast<double>(w.seconds));
   return {};
 }
 
@@ -60,9 +60,11 @@ bool Routine::ChildAwaiter::await_suspend(coro::coroutine_handle<>) {
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
-void RoutineScheduler::SuspendOn(RoutineState& s, WaitKind kind) {
-  s.wait = kind;
-  s.suspendFrame = time_.frameCount();
+void RoutineScheduler::SuspendOn(RoutineState& s, WaitKind kind, double wakeTime) {
+  Entry& e = EntryOf(s);
+  e.wait = kind;
+  e.wakeTime = wakeTime;
+  e.suspendFrame = time_.frameCount();
 }
 
 RoutineState* RoutineScheduler::Lookup(RoutineHandle h) const {
@@ -70,8 +72,9 @@ RoutineState* RoutineScheduler::Lookup(RoutineHandle h) const {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
+  // A finished routine's slot is freed, so a live lookup names an unfinished routine.
   RoutineState* s = Lookup(h);
-  return s && !s->finished && !s->cancelled;
+  return s && !s->cancelled;
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -87,8 +90,9 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   s.handle = slots_.Insert(&s);
   s.coroutine = co;
   s.owner = &owner;
+  s.entry = order_.size();
   co.promise().state = &s;
-  order_.push_back(std::move(state));
+  order_.push_back(Entry{std::move(state), &owner});
   ++owner.routineCount_;
   RoutineHandle h = s.handle;
   Resume(s);
@@ -96,7 +100,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::Resume(RoutineState& s) {
-  s.wait = WaitKind::None;
+  EntryOf(s).wait = WaitKind::None;  // by index each time: routines started below grow the list
   s.until = nullptr;
   s.running = true;
   s.coroutine.resume();
@@ -109,15 +113,18 @@ void RoutineScheduler::Resume(RoutineState& s) {
   if (naturalEnd && inPass_) {
     // A routine waiting on this one goes on in the same pass, so nesting adds no frames.
     for (size_t i = 0; i < order_.size(); ++i) {
-      RoutineState& p = *order_[i];
-      if (!p.finished && !p.running && p.wait == WaitKind::Routine && p.child == self) Resume(p);
+      const Entry& e = order_[i];
+      if (e.finished || e.wait != WaitKind::Routine) continue;
+      RoutineState& p = *e.state;
+      if (!p.running && p.child == self) Resume(p);
     }
   }
 }
 
 void RoutineScheduler::Finish(RoutineState& s) {
-  if (s.finished) return;
-  s.finished = true;
+  Entry& e = EntryOf(s);
+  if (e.finished) return;
+  e.finished = true;
   if (s.coroutine) {
     s.coroutine.destroy();
     s.coroutine = {};
@@ -130,7 +137,7 @@ void RoutineScheduler::Finish(RoutineState& s) {
 
 void RoutineScheduler::Stop(RoutineHandle h) {
   RoutineState* s = Lookup(h);
-  if (!s || s->finished) return;
+  if (!s) return;
   s->cancelled = true;
   // A routine that stops itself ends at its next wait, when control is back here.
   if (!s->running) Finish(*s);
@@ -138,23 +145,26 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 
 void RoutineScheduler::StopAll(const Component& owner) {
   if (owner.routineCount_ == 0) return;
-  for (auto& s : order_) {
-    if (s->owner == &owner && !s->finished) {
-      s->cancelled = true;
-      if (!s->running) Finish(*s);
-    }
+  // By index: ending a routine destroys its frame, whose locals may start routines.
+  for (size_t i = 0; i < order_.size(); ++i) {
+    const Entry& e = order_[i];
+    if (e.owner != &owner || e.finished) continue;
+    RoutineState& s = *e.state;
+    s.cancelled = true;
+    if (!s.running) Finish(s);
   }
 }
 
-bool RoutineScheduler::Due(RoutineState& s) const {
-  if (s.finished || s.running || s.cancelled) return false;
-  if (s.suspendFrame >= time_.frameCount()) return false;
-  switch (s.wait) {
+bool RoutineScheduler::Due(const Entry& e) const {
+  // A waiting routine is neither running nor cancelled: a cancel ends a routine at once
+  // unless it runs, and a running one waits on nothing until it suspends again.
+  if (e.finished || e.wait == WaitKind::None || e.suspendFrame >= time_.frameCount()) return false;
+  switch (e.wait) {
     case WaitKind::None: return false;
     case WaitKind::NextFrame: return true;
-    case WaitKind::Seconds: return time_.time() + kWakeTolerance >= s.wakeTime;
-    case WaitKind::Until: return s.until && s.until();
-    case WaitKind::Routine: return !IsRunning(s.child);
+    case WaitKind::Seconds: return time_.time() + kWakeTolerance >= e.wakeTime;
+    case WaitKind::Until: return e.state->until && e.state->until();
+    case WaitKind::Routine: return !IsRunning(e.state->child);
   }
   return false;
 }
@@ -164,31 +174,35 @@ void RoutineScheduler::ResumeDue() {
   // Routines started during the pass began this frame and are not due yet.
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
-    RoutineState& s = *order_[i];
-    if (Due(s)) Resume(s);
+    // By index again after Due: a condition may start routines, which grows the list.
+    if (Due(order_[i]) && !order_[i].finished) Resume(*order_[i].state);
   }
   inPass_ = false;
   Compact();
 }
 
-void RoutineScheduler::Compact() {
+void RoutineScheduler::Compact(bool force) {
   if (finishedSinceCompact_ == 0 || inPass_) return;
-  std::erase_if(order_, [](const std::unique_ptr<RoutineState>& s) { return s->finished; });
+  if (!force && finishedSinceCompact_ * 2 < order_.size()) return;
+  std::erase_if(order_, [](const Entry& e) { return e.finished; });
+  for (size_t i = 0; i < order_.size(); ++i) order_[i].state->entry = i;
   finishedSinceCompact_ = 0;
 }
 
 size_t RoutineScheduler::count() const {
   size_t n = 0;
-  for (auto& s : order_) n += s->finished ? 0 : 1;
+  for (const Entry& e : order_) n += e.finished ? 0 : 1;
   return n;
 }
 
 void RoutineScheduler::Clear() {
-  for (auto& s : order_) {
-    s->cancelled = true;
-    if (!s->finished && !s->running) Finish(*s);
+  for (size_t i = 0; i < order_.size(); ++i) {
+    if (order_[i].finished) continue;
+    RoutineState& s = *order_[i].state;
+    s.cancelled = true;
+    if (!s.running) Finish(s);
   }
-  Compact();
+  Compact(true);
 }
 
 }  // namespace cb

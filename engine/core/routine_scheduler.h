@@ -19,13 +19,10 @@ struct RoutineState {
   RoutineHandle handle;
   Routine::Handle coroutine;
   Component* owner = nullptr;  // ends with its owner, so never outlives it
-  WaitKind wait = WaitKind::None;
-  double wakeTime = 0;
-  long long suspendFrame = 0;
+  size_t entry = 0;            // its place in the scheduler's start-order list
   std::function<bool()> until;
   RoutineHandle child;
   bool running = false;
-  bool finished = false;
   bool cancelled = false;
 };
 
@@ -49,20 +46,36 @@ class RoutineScheduler {
   // Ends every routine (scene teardown) without resuming any.
   void Clear();
 
-  // For the awaiters: the clock waits are measured on, and recording what a routine waits for.
+  // For the awaiters: the clock waits are measured on, and recording what a routine waits for
+  // (`wakeTime`, in game seconds, for a Seconds wait).
   const FrameTime& time() const { return time_; }
-  void SuspendOn(RoutineState& s, WaitKind kind);
+  void SuspendOn(RoutineState& s, WaitKind kind, double wakeTime = 0);
 
  private:
+  // One started routine as the pass sees it. What decides whether a plain wait is over sits
+  // here, side by side in start order, so a pass over thousands of waiting routines reads
+  // this list and touches a routine's own state only when it is due or waits on a condition.
+  struct Entry {
+    std::unique_ptr<RoutineState> state;
+    const Component* owner = nullptr;
+    double wakeTime = 0;        // game time, for WaitKind::Seconds
+    long long suspendFrame = 0;  // the frame of the last wait: never due in that frame
+    WaitKind wait = WaitKind::None;
+    bool finished = false;
+  };
+
   RoutineState* Lookup(RoutineHandle h) const;
+  Entry& EntryOf(const RoutineState& s) { return order_[s.entry]; }
   void Resume(RoutineState& s);
   void Finish(RoutineState& s);
-  void Compact();
-  bool Due(RoutineState& s) const;
+  // Drops finished entries once they are half the list (or always, with `force`): the pass
+  // skips them cheaply, and each compaction renumbers the live routines' entries.
+  void Compact(bool force = false);
+  bool Due(const Entry& e) const;
 
   const FrameTime& time_;
   SlotTable<RoutineState> slots_;
-  std::vector<std::unique_ptr<RoutineState>> order_;  // start order
+  std::vector<Entry> order_;  // start order
   bool inPass_ = false;
   size_t finishedSinceCompact_ = 0;
 };

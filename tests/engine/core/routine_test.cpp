@@ -182,5 +182,48 @@ TEST_F(RoutineFixture, WaitingOnAnotherRoutineByHandle) {
   EXPECT_EQ(log.lines, (Lines{"update", "other ended", "late"}));
 }
 
+TEST_F(RoutineFixture, RoutinesKeepTheirWaitsAndStartOrderWhileOthersEndAroundThem) {
+  // Routines ending by the dozen between long waits: each survivor still resumes on its own
+  // wait, in start order, and a parent still follows its child, however the list of started
+  // routines is tidied up in between.
+  struct Local {
+    static Routine Short(int frames) {
+      for (int i = 0; i < frames; ++i) co_await NextFrame();
+    }
+    static Routine Long(Log& l, std::string name, float seconds) {
+      co_await WaitForSeconds(seconds);
+      l.Add(name);
+      co_await NextFrame();
+      l.Add(name + " again");
+    }
+    static Routine Parent(Log& l) {
+      co_await Short(5);
+      l.Add("parent");
+    }
+  };
+  for (int i = 0; i < 40; ++i) runner.StartRoutine(Local::Short(i % 4));
+  runner.StartRoutine(Local::Long(log, "b", 0.1f));
+  for (int i = 0; i < 40; ++i) runner.StartRoutine(Local::Short(1 + i % 3));
+  runner.StartRoutine(Local::Parent(log));
+  runner.StartRoutine(Local::Long(log, "a", 0.1f));
+  for (int i = 0; i < 10; ++i) runner.StartRoutine(Local::Short(8));
+  log.Clear();
+  for (int frame = 0; frame < 8; ++frame) scene.RunFrame(0.02f);
+  // 0.1 s ends on the fifth frame, the parent's child on its fifth, and the second steps of
+  // "b" and "a" come a frame later, still in start order.
+  EXPECT_EQ(std::erase(log.lines, "update") + std::erase(log.lines, "late"), 16u);
+  EXPECT_EQ(log.lines, (Lines{"b", "parent", "a", "b again", "a again"}));
+  EXPECT_EQ(scene.routines().count(), 0u);
+
+  RoutineHandle kept = runner.StartRoutine(runner.Forever());
+  for (int i = 0; i < 30; ++i) runner.StartRoutine(Local::Short(1));
+  scene.RunFrame(0.02f);
+  EXPECT_TRUE(runner.IsRunning(kept));
+  EXPECT_EQ(scene.routines().count(), 1u);
+  runner.StopAllRoutines();
+  EXPECT_FALSE(runner.IsRunning(kept));
+  EXPECT_EQ(scene.routines().count(), 0u);
+}
+
 }  // namespace
 }  // namespace cb::test
