@@ -171,7 +171,12 @@ bool AutoplayBot::FindGoal(const cb::SceneObject& player, double now, cb::Vec3& 
     const float sq = d.x * d.x + d.z * d.z;
     if (sq < best) best = sq, goal = o->transform().position(), found = true;
   }
-  if (found) return best > kStandOff * kStandOff;
+  // Within stand-off the thumb comes off only once the fighter has the enemy in its sights. An
+  // enemy beside or behind it lies outside both view cones: standing would leave the two facing
+  // past each other for good, so the bot walks on at it, and the fighter turns to face its walk.
+  const Character* body = player.GetComponent<Character>();
+  const bool aiming = !body || body->currentTarget;
+  if (found) return best > kStandOff * kStandOff || !aiming;
   if (FindCoin(at, now, goal)) return true;
   // The level runs up the screen, section after section: the finish line to make for is the
   // nearest one still ahead (the finish lines of sections already won stay behind the player).

@@ -34,8 +34,8 @@ class AutoplayBot final : public cb::InputSource {
 
   // Enemies closer than this (world units) are chased before the exit.
   static constexpr float kChaseRange = 30;
-  // Within this distance of the nearest enemy the thumb comes off: the fighter aims and fires
-  // on its own, and walking on would only push into the enemy's body.
+  // Within this distance of the nearest enemy the thumb comes off once the fighter has a
+  // target: it aims and fires on its own, and walking on would only push into the enemy's body.
   static constexpr float kStandOff = 5;
   // Coins lying closer than this (world units) are walked over once no enemy is in chase range:
   // a coin only flies to the player from about 3 units, and the bot stands 5 off its targets.
@@ -79,7 +79,8 @@ class AutoplayBot final : public cb::InputSource {
   bool Shop(cb::Input& input, const cb::SceneObject& player, cb::SceneObject& counter, double now);
   void Tap(cb::Input& input, cb::Vec2 at, double now, double spacing);
   // Where to walk: the nearest enemy in range, else the nearest coin in range, else the nearest
-  // finish line ahead; false for none, and for an enemy already within kStandOff.
+  // finish line ahead; false for none, and for an enemy already within kStandOff while the
+  // fighter has a target to aim at.
   bool FindGoal(const cb::SceneObject& player, double now, cb::Vec3& goal);
   // The nearest coin within kCoinRange the bot has not given up on; chasing one longer than
   // kCoinPatience gives it up.

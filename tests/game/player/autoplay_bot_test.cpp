@@ -8,6 +8,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
+#include "game/combat/character.h"
 #include "game/player/autoplay_bot.h"
 #include "joystick_fixture.h"
 
@@ -115,17 +116,27 @@ TEST(AutoplayBot, SteersTheJoystickTowardTheNearestEnemyElseTheFinishLine) {
   }
 }
 
-TEST(AutoplayBot, StandsOffNearAnEnemyAndLetsTheFighterAim) {
+TEST(AutoplayBot, StandsOffNearAnEnemyOnceTheFighterHasItInItsSights) {
   BotScene s;
+  Character& body = s.player->sceneObject().AddComponent<Character>();
+  body.active = true;  // standing, not fallen
   const cb::Vec3 start = GameManagers::kPlayerStartPosition;
   cb::SceneObject& enemy = s.scene->CreateObject("EnemyMelee");
   enemy.transform().SetPosition(start + cb::Vec3{AutoplayBot::kStandOff + 1, 0, 0});
+  body.currentTarget = &enemy;
   s.Frames(3);
   EXPECT_TRUE(s.input.PointerHeld());
   enemy.transform().SetPosition(start + cb::Vec3{AutoplayBot::kStandOff - 1, 0, 0});
   s.Frames(2);
-  EXPECT_FALSE(s.input.PointerHeld()) << "close enough: the thumb comes off";
+  EXPECT_FALSE(s.input.PointerHeld()) << "close enough and aimed at: the thumb comes off";
   EXPECT_EQ(s.joystick->inputDirection, cb::Vec3{});
+
+  // The same enemy beside the fighter but out of its view: standing would leave both looking
+  // past each other for good, so the bot walks at it and the fighter turns to face it.
+  body.currentTarget = nullptr;
+  s.Frames(3);
+  EXPECT_TRUE(s.input.PointerHeld());
+  EXPECT_NEAR(s.joystick->inputDirection.x, 1, 0.05f) << "toward the enemy, to the right";
 }
 
 // Drops lie a few units off, where the bot's stand-off left it; only a walk over them brings
