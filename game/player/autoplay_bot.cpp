@@ -161,7 +161,7 @@ bool AutoplayBot::FindButtonToTap(cb::Vec2& where) const {
   return found;
 }
 
-bool AutoplayBot::FindGoal(const cb::SceneObject& player, double now, cb::Vec3& goal) {
+bool AutoplayBot::FindGoal(const cb::SceneObject& player, bool aiming, double now, cb::Vec3& goal) {
   const cb::Vec3 at = player.transform().position();
   float best = kChaseRange * kChaseRange;
   bool found = false;
@@ -174,8 +174,6 @@ bool AutoplayBot::FindGoal(const cb::SceneObject& player, double now, cb::Vec3& 
   // Within stand-off the thumb comes off only once the fighter has the enemy in its sights. An
   // enemy beside or behind it lies outside both view cones: standing would leave the two facing
   // past each other for good, so the bot walks on at it, and the fighter turns to face its walk.
-  const Character* body = player.GetComponent<Character>();
-  const bool aiming = !body || body->currentTarget;
   if (found) return best > kStandOff * kStandOff || !aiming;
   if (FindCoin(at, now, goal)) return true;
   // The level runs up the screen, section after section: the finish line to make for is the
@@ -319,6 +317,7 @@ void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
   // A fallen player is not steered: the thumb lets go and the joystick fades.
   const Character* body = player ? player->GetComponent<Character>() : nullptr;
   const bool fallen = body && !body->active;
+  const bool aiming = !body || body->currentTarget;
   if (levelStartsAt_ >= 0 && next.seconds >= levelStartsAt_ && player) {
     levelStartsAt_ = -1;
     shoppingOpen_ = shops_;
@@ -336,7 +335,7 @@ void AutoplayBot::Feed(cb::Input& input, const cb::FrameStamp& next) {
   if (player && !haveGoal) shoppingOpen_ = false;  // both counters done: out into the field
   cb::Vec2 direction;
   const bool steer = player && player->activeInHierarchy() && !fallen &&
-                     (haveGoal || FindGoal(*player, next.seconds, goal)) &&
+                     (haveGoal || FindGoal(*player, aiming, next.seconds, goal)) &&
                      ScreenDirection(player->transform().position(), goal, direction);
   if (!steer) {
     if (hand_ == Hand::Steering) input.Push(cb::InputEvent::Release(handAt_));

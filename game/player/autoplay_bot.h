@@ -80,8 +80,8 @@ class AutoplayBot final : public cb::InputSource {
   void Tap(cb::Input& input, cb::Vec2 at, double now, double spacing);
   // Where to walk: the nearest enemy in range, else the nearest coin in range, else the nearest
   // finish line ahead; false for none, and for an enemy already within kStandOff while the
-  // fighter has a target to aim at.
-  bool FindGoal(const cb::SceneObject& player, double now, cb::Vec3& goal);
+  // fighter has a target to aim at (`aiming`).
+  bool FindGoal(const cb::SceneObject& player, bool aiming, double now, cb::Vec3& goal);
   // The nearest coin within kCoinRange the bot has not given up on; chasing one longer than
   // kCoinPatience gives it up.
   bool FindCoin(cb::Vec3 at, double now, cb::Vec3& goal);
