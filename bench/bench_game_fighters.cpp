@@ -91,7 +91,9 @@ struct FightingField {
     double wallMs = 0;  // mean wall-clock ms of one frame over the timed frames
     double cpuMs = 0;   // the same in this thread's CPU time: steadier on a busy machine
   };
-  FrameCost TimeFrames() {
+  // Kept out of line: profiles count only the timed frames by naming this function
+  // (callgrind's --toggle-collect), and a link-time-optimised build would inline it away.
+  [[gnu::noinline]] FrameCost TimeFrames() {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuMs();
     for (int f = 0; f < kTimedFrames; ++f) game.scene->RunFrame(kFrame);
