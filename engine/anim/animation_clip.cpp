@@ -42,15 +42,13 @@ void ClipCurve::Hold() {
   held = true;
 }
 
-Vec3 ClipCurve::SampleVector(float t) const {
-  if (held) return heldVector;
+Vec3 ClipCurve::SampleVectorKeys(float t) const {
   if (vectors.empty()) return {};
   KeySpan s = FindSpan(times, t);
   return LerpUnclamped(vectors[s.i], vectors[s.j], s.u);
 }
 
-Quat ClipCurve::SampleRotation(float t) const {
-  if (held) return heldRotation;
+Quat ClipCurve::SampleRotationKeys(float t) const {
   if (rotations.empty()) return Quat::Identity();
   KeySpan s = FindSpan(times, t);
   return Nlerp(rotations[s.i], rotations[s.j], s.u);

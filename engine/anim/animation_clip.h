@@ -32,8 +32,13 @@ struct ClipCurve {
   Quat heldRotation;
 
   void Hold();
-  Vec3 SampleVector(float t) const;
-  Quat SampleRotation(float t) const;
+  // The held value answers inline: most of a fighter's curves hold one key.
+  Vec3 SampleVector(float t) const { return held ? heldVector : SampleVectorKeys(t); }
+  Quat SampleRotation(float t) const { return held ? heldRotation : SampleRotationKeys(t); }
+
+ private:
+  Vec3 SampleVectorKeys(float t) const;
+  Quat SampleRotationKeys(float t) const;
 };
 
 struct ClipEvent {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/anim/animation_controller_asset.h"
+#include "engine/anim/animation_parameter.h"
 #include "engine/anim/pose_binding.h"
 #include "engine/core/component.h"
 
@@ -39,6 +40,10 @@ class AnimationController : public Component {
   int32_t GetInteger(const std::string& name);
   bool IsTriggerSet(const std::string& name);
   bool HasParameter(std::string_view name, ParameterKind kind) const;
+  // The same, for a parameter set every frame: the name is searched for once per layout, and
+  // a missing name or wrong kind is reported as above.
+  void SetBool(AnimationParameter& parameter, bool value);
+  void SetFloat(AnimationParameter& parameter, float value);
 
   int layerCount() const;
   // Clamped to 0..1. Layer 0 always counts fully whatever its stored weight.
@@ -94,6 +99,7 @@ class AnimationController : public Component {
   bool EnsureReady();
   const AnimationController& Ready() const;
   ParameterValue* Param(const std::string& name, ParameterKind kind, const char* verb);
+  ParameterValue* Param(AnimationParameter& parameter, ParameterKind kind, const char* verb);
   void Bind();
   void CheckEvents();
   void Advance(int layer, float dt);

@@ -24,6 +24,24 @@ AnimationController::ParameterValue* AnimationController::Param(const std::strin
   return nullptr;
 }
 
+AnimationController::ParameterValue* AnimationController::Param(AnimationParameter& parameter,
+                                                                 ParameterKind kind, const char* verb) {
+  // Where it was found last still holds while this controller plays that same layout (a layout
+  // does not change its parameters once loaded).
+  if (parameter.layout_ && parameter.layout_.get() == readyFor_ && readyFor_ == controller.get() &&
+      parameter.kind_ == kind)
+    return &params_[static_cast<size_t>(parameter.index_)];
+  ParameterValue* v = Param(parameter.name_, kind, verb);
+  if (v) {
+    parameter.layout_ = controller.shared();
+    parameter.index_ = static_cast<int>(v - params_.data());
+    parameter.kind_ = kind;
+  } else {
+    parameter.layout_.reset();
+  }
+  return v;
+}
+
 namespace {
 
 // Writes a parameter, counting it when the value changes (a NaN always counts): the count tells
@@ -44,6 +62,14 @@ void AnimationController::SetBool(const std::string& name, bool value) {
 
 void AnimationController::SetFloat(const std::string& name, float value) {
   if (ParameterValue* v = Param(name, ParameterKind::Float, "SetFloat")) Store(v->f, value, parameterChanges_);
+}
+
+void AnimationController::SetBool(AnimationParameter& parameter, bool value) {
+  if (ParameterValue* v = Param(parameter, ParameterKind::Bool, "SetBool")) Store(v->b, value, parameterChanges_);
+}
+
+void AnimationController::SetFloat(AnimationParameter& parameter, float value) {
+  if (ParameterValue* v = Param(parameter, ParameterKind::Float, "SetFloat")) Store(v->f, value, parameterChanges_);
 }
 
 void AnimationController::SetInteger(const std::string& name, int32_t value) {

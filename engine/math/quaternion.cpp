@@ -44,12 +44,6 @@ Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
          AngleAxis(zDeg, Vec3::Forward());
 }
 
-Quat Quat::Normalized() const {
-  float len = std::sqrt(x * x + y * y + z * z + w * w);
-  if (len < 1e-12f) return Identity();
-  return {x / len, y / len, z / len, w / len};
-}
-
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.Normalized();
   if (f.SqrLength() == 0.0f) return Identity();
@@ -126,16 +120,6 @@ Vec3 Quat::EulerAngles() const {
   }
   return {WrappedDegrees(ex), WrappedDegrees(ey), WrappedDegrees(ez)};
 }
-
-Quat NlerpUnclamped(Quat a, Quat b, float t) {
-  // Take the shorter arc: q and -q are the same rotation.
-  if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
-  Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-         a.w + (b.w - a.w) * t};
-  return r.Normalized();
-}
-
-Quat Nlerp(Quat a, Quat b, float t) { return NlerpUnclamped(a, b, Clamp01(t)); }
 
 float Angle(Quat a, Quat b) {
   // From atan2 on the relative rotation: acos of the dot product would round small turns to

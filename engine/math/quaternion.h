@@ -1,6 +1,9 @@
 #pragma once
 // Unit quaternions for rotations in the left-handed, y-up world frame.
 // A positive angle about +y turns +z (forward) towards +x (right).
+#include <cmath>
+
+#include "engine/math/scalar.h"
 #include "engine/math/vector.h"
 
 namespace cb {
@@ -31,7 +34,13 @@ struct Quat {
   // x comes out in [0, 90] or [270, 360). Pitched straight up or down, roll is reported as 0 and
   // the whole turn about the vertical as y.
   Vec3 EulerAngles() const;
-  Quat Normalized() const;
+  // Inline: the animation mix and every rotation write normalise, several thousand times a
+  // frame.
+  Quat Normalized() const {
+    float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len < 1e-12f) return Identity();
+    return {x / len, y / len, z / len, w / len};
+  }
   constexpr Quat Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
 
   constexpr Quat operator*(Quat q) const {
@@ -52,10 +61,15 @@ struct Quat {
 };
 
 constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
-Quat Nlerp(Quat a, Quat b, float t);
 // Same as Nlerp without clamping t.
-Quat NlerpUnclamped(Quat a, Quat b, float t);
+inline Quat NlerpUnclamped(Quat a, Quat b, float t) {
+  // Take the shorter arc: q and -q are the same rotation.
+  if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
+  Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+  return r.Normalized();
+}
+// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
+inline Quat Nlerp(Quat a, Quat b, float t) { return NlerpUnclamped(a, b, Clamp01(t)); }
 // Angle between two rotations in degrees, 0..180 (q and -q are the same rotation).
 float Angle(Quat a, Quat b);
 

@@ -37,16 +37,14 @@ void SumoAnimController::UpdateAI(cb::AnimationController& own) {
     WarnMissingReference(*this, "aiController");
     return;
   }
-  // The names made once: a parameter set takes its name as a string.
-  static const std::string kSpeed = "Speed", kTargetted = "Targetted";
   if (cb::NavAgent* agent = ai->navigationAgent.get()) {
     // The squared speed, as the locomotion blend of the shipped controller expects.
     float squared = agent->velocity().SqrLength();
-    own.SetFloat(kSpeed, squared > 0 ? squared : 0);
+    own.SetFloat(speedParameter_, squared > 0 ? squared : 0);
   } else {
     WarnMissingReference(*this, "aiController.navigationAgent");
   }
-  own.SetBool(kTargetted, false);
+  own.SetBool(targettedParameter_, false);
 }
 
 // Runs whether or not the player's character is alive: a dead player still runs its ramp

@@ -31,6 +31,9 @@ class SumoAnimController : public cb::Component {
   float GetPlayerSpeed();
 
   cb::Vec3 playerCurrentPosition;
+  // Every fighter sets these each frame, so each is found in the layout once.
+  cb::AnimationParameter speedParameter_{"Speed"};
+  cb::AnimationParameter targettedParameter_{"Targetted"};
 };
 
 }  // namespace cagebreak

@@ -167,5 +167,43 @@ TEST(Transitions, UnknownParametersAreIgnoredAndReadAsZero) {
   EXPECT_EQ(c.currentStateName(), "Idle");
 }
 
+TEST(Transitions, ParameterNamedOnceServesEveryControllerOfALayoutAndFollowsAChange) {
+  AnimFixture f;
+  auto& c = ShootRig(f, R"([{"from": "Idle", "to": "Run", "when": [["Running", "true"]]}])");
+  SceneObject& other = f.scene.CreateObject("Other");
+  auto& d = other.AddComponent<AnimationController>();
+  d.controller = c.controller;
+  AnimationParameter running("Running"), speed("Speed");
+  c.SetBool(running, true);
+  d.SetBool(running, true);
+  c.SetFloat(speed, 0.5f);
+  EXPECT_TRUE(c.GetBool("Running"));
+  EXPECT_TRUE(d.GetBool("Running"));
+  EXPECT_EQ(c.GetFloat("Speed"), 0.5f);
+  f.Run(1);
+  EXPECT_EQ(c.currentStateName(), "Run");  // a change set by handle lets the transitions try again
+  c.SetBool(running, false);
+  EXPECT_FALSE(c.GetBool("Running"));
+  EXPECT_TRUE(d.GetBool("Running"));
+
+  // Another layout, where the names sit elsewhere (and "Running" is a float): found again there.
+  f.Write("swapped.json", R"({"parameters": [{"name": "Speed", "type": "float"},
+      {"name": "Running", "type": "float"}], "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})");
+  d.controller = f.assets.Load<AnimationControllerAsset>("swapped.json");
+  d.SetFloat(speed, 2);
+  d.SetBool(running, true);  // wrong kind there: nothing changes
+  EXPECT_EQ(d.GetFloat("Speed"), 2);
+  EXPECT_EQ(d.GetFloat("Running"), 0);
+  // Back on the first layout, the same objects still land in the right slots.
+  c.SetFloat(speed, 0.25f);
+  c.SetBool(running, true);
+  EXPECT_EQ(c.GetFloat("Speed"), 0.25f);
+  EXPECT_TRUE(c.GetBool("Running"));
+  AnimationParameter misspelt("Runing");
+  c.SetBool(misspelt, true);
+  c.SetFloat(running, 1);  // the kind is checked however the name was found
+  EXPECT_TRUE(c.GetBool("Running"));
+}
+
 }  // namespace
 }  // namespace cb::test
