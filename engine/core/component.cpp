@@ -6,6 +6,15 @@ namespace cb {
 
 static_assert(sizeof(Component) == 64, "the state the frame's passes read stays on the component's first cache line");
 
+void Component::operator delete(Component* c, std::destroying_delete_t) {
+  // The slot starts at the whole object, which is not this base when another base comes first.
+  void* slot = dynamic_cast<void*>(c);
+  Scene& scene = c->scene();
+  const uint16_t pool = c->pool_;
+  c->~Component();
+  scene.FreeComponentSlot(pool, slot);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed()) return;
   enabled_ = enabled;

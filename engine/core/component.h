@@ -14,7 +14,10 @@
 //   OnDestroy()    when destroyed, after OnDisable
 //   OnApplicationQuit()  before the app saves and exits
 // Contact and editor-drawing callbacks are interfaces of engine/physics and engine/render.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +64,12 @@ class alignas(64) Component : public Object {
   template <class T>
   T* GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
 
+  // A component lives in a slot of its scene's storage: only the scene makes one (through its
+  // type's TypeInfo::create), and deleting one destroys it and gives the slot back.
+  static void* operator new(std::size_t) = delete;
+  static void* operator new(std::size_t, std::align_val_t) = delete;
+  void operator delete(Component* c, std::destroying_delete_t);
+
   // Lifecycle callbacks; the scene calls them, game code does not.
   virtual void Created() {}
   virtual void OnEnable() {}
@@ -85,6 +94,7 @@ class alignas(64) Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without its OnDisable yet
   bool inConstruction_ = false;  // being loaded or cloned: no callbacks until the tree is whole
+  uint16_t pool_ = 0;  // the storage pool of the scene that holds this component's slot
   // The owner's activeInHierarchy, kept here so that the frame's passes, which ask every
   // component, read only the component's own memory.
   bool ownerActive_ = true;

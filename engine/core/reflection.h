@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -120,8 +121,12 @@ struct TypeInfo {
   bool hasFixedUpdate = false;
   bool hasUpdate = false;
   bool hasLateUpdate = false;
-  // Makes a component with its declared defaults; empty for abstract types and records.
-  std::function<std::unique_ptr<Component>()> create;
+  // Makes a component with its declared defaults in `size` bytes at `alignment` (a scene's
+  // storage gives the memory; see Scene::AttachComponent); empty for abstract types and
+  // records.
+  Component* (*create)(void* memory) = nullptr;
+  size_t size = 0;
+  size_t alignment = 0;
   std::vector<FieldInfo> fields;          // base fields first, then declared order
   std::vector<OperationInfo> operations;  // base operations first
 
@@ -378,7 +383,11 @@ const TypeInfo& TypeOf() {
         i.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
       }
       if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        i.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        // T() value-initialises: members without an initialiser start at zero, as they did
+        // when components came from the heap through make_unique.
+        i.create = [](void* memory) -> Component* { return ::new (memory) T(); };
+        i.size = sizeof(T);
+        i.alignment = alignof(T);
       }
     }
     TypeBuilder<T> builder(i);

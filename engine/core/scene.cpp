@@ -45,7 +45,8 @@ void TakeOutInSerialOrder(std::vector<P>& list, const std::vector<G*>& gone, std
 Object* ResolveObject(const Scene* scene, SlotId id) { return scene->Resolve(id); }
 
 Scene::Scene(Options options)
-    : dormant_(options.dormant), assets_(options.assets), random_(options.seed), routines_(time_) {}
+    : objectPool_(storage_.PoolFor(&objectPool_, sizeof(SceneObject), alignof(SceneObject))),
+      dormant_(options.dormant), assets_(options.assets), random_(options.seed), routines_(time_) {}
 
 Scene::~Scene() {
   tearingDown_ = true;
@@ -101,7 +102,16 @@ void Scene::Release(SlotId id) { slots_.Remove(id); }
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   assert((!parent || (&parent->scene() == this && !parent->destroyed())) &&
          "CreateObject: the parent must be a live object of this scene");
-  owned_.push_back(std::make_unique<SceneObject>(std::move(name)));
+  void* slot = storage_.Allocate(objectPool_);
+  std::unique_ptr<SceneObject> made;
+  try {
+    made.reset(::new (slot) SceneObject(std::move(name)));
+  } catch (...) {
+    storage_.Free(objectPool_, slot);
+    throw;
+  }
+  made->scene_ = this;  // from here on, deleting it finds its slot's pool
+  owned_.push_back(std::move(made));
   SceneObject& o = *owned_.back();
   Register(o);
   o.parent_ = parent;
@@ -111,9 +121,22 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   return o;
 }
 
-Component& Scene::AttachComponent(SceneObject& owner, std::unique_ptr<Component> component) {
-  assert(component && &owner.scene() == this);
+Component& Scene::AttachComponent(SceneObject& owner, const TypeInfo& type) {
+  assert(type.create && "this component type is abstract or not a component");
+  assert(&owner.scene() == this);
+  // One pool per component type: a pass reads many components of a few types in list order.
+  const ObjectStorage::PoolId pool = storage_.PoolFor(&type, type.size, type.alignment);
+  void* slot = storage_.Allocate(pool);
+  std::unique_ptr<Component> component;
+  try {
+    component.reset(type.create(slot));
+  } catch (...) {
+    storage_.Free(pool, slot);
+    throw;
+  }
   Component& c = *component;
+  c.scene_ = this;  // from here on, deleting it finds its slot's pool
+  c.pool_ = pool;
   c.owner_ = &owner;
   c.ownerActive_ = owner.activeInHierarchy();
   Register(c);
@@ -126,7 +149,6 @@ Component& Scene::AttachComponent(SceneObject& owner, std::unique_ptr<Component>
     return c;
   }
   pendingStart_.push_back(&c);
-  const TypeInfo& type = c.type();
   if (type.hasFixedUpdate) fixedUpdaters_.push_back(&c);
   if (type.hasUpdate) updaters_.push_back(&c);
   if (type.hasLateUpdate) lateUpdaters_.push_back(&c);
@@ -287,7 +309,7 @@ SceneObject& Scene::CloneTree(const SceneObject& original, SceneObject* parent,
     copies[{src.scene_, src.id_}] = &dst;
     for (auto& c : src.components_) {
       if (c->destroyed_ || !c->type().create) continue;
-      Component& nc = AttachComponent(dst, c->type().create());
+      Component& nc = AttachComponent(dst, c->type());
       nc.enabled_ = c->enabled_;
       copies[{c->scene_, c->id_}] = &nc;
       components.emplace_back(c.get(), &nc);

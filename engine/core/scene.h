@@ -10,6 +10,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
+#include "engine/core/object_storage.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine_scheduler.h"
@@ -108,7 +109,11 @@ class Scene {
 
   // Internal to engine/core (components and scene objects call these).
   Object* Resolve(SlotId id) const;
-  Component& AttachComponent(SceneObject& owner, std::unique_ptr<Component> component);
+  // Makes a component of `type` (which must have TypeInfo::create) on `owner`.
+  Component& AttachComponent(SceneObject& owner, const TypeInfo& type);
+  // Called by the destroying deletes of components and scene objects, after the destructor.
+  void FreeComponentSlot(ObjectStorage::PoolId pool, void* slot) noexcept { storage_.Free(pool, slot); }
+  void FreeObjectSlot(void* slot) noexcept { storage_.Free(objectPool_, slot); }
   void OnActiveChanged(SceneObject& root, bool wasActive);
   void OnEnabledChanged(Component& c);
 
@@ -145,6 +150,9 @@ class Scene {
     std::vector<SceneObject*> objects;
     std::vector<Component*> components;
   };
+  // First, so that it goes last: every object and component below lives in its slots.
+  ObjectStorage storage_;
+  ObjectStorage::PoolId objectPool_;
   bool dormant_;
   AssetLibrary* assets_;
   FrameTime time_;

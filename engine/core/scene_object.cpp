@@ -15,6 +15,12 @@ SceneObject::SceneObject(std::string name) : transform_(*this), name_(std::move(
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::operator delete(SceneObject* o, std::destroying_delete_t) {
+  Scene& scene = o->scene();
+  o->~SceneObject();
+  scene.FreeObjectSlot(o);
+}
+
 void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 SceneObject* SceneObject::child(int i) const {
@@ -99,8 +105,7 @@ void SceneObject::SetSiblingIndex(int index) {
 }
 
 Component& SceneObject::AddComponent(const TypeInfo& type) {
-  assert(type.create && "this component type is abstract or not a component");
-  return scene().AttachComponent(*this, type.create());
+  return scene().AttachComponent(*this, type);
 }
 
 void SceneObject::CollectComponents(bool includeInactive,

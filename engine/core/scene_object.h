@@ -1,7 +1,9 @@
 #pragma once
 // A scene object: name, tag, scene layer, active flag, ordered children, a transform, and the
 // components attached to it. The scene owns it; others hold it by Ref<SceneObject>.
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +24,11 @@ class alignas(128) SceneObject final : public Object {
 
   explicit SceneObject(std::string name = "SceneObject");
   ~SceneObject() override;
+  // A scene object lives in a slot of its scene's storage: only Scene::CreateObject makes
+  // one, and deleting one destroys it and gives the slot back.
+  static void* operator new(std::size_t) = delete;
+  static void* operator new(std::size_t, std::align_val_t) = delete;
+  void operator delete(SceneObject* o, std::destroying_delete_t);
 
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
