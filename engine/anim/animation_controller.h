@@ -100,6 +100,8 @@ class AnimationController : public Component {
   const AnimationController& Ready() const;
   ParameterValue* Param(const std::string& name, ParameterKind kind, const char* verb);
   ParameterValue* Param(AnimationParameter& parameter, ParameterKind kind, const char* verb);
+  template <class T>
+  void Store(ParameterValue& v, T ParameterValue::*field, T value);
   void Bind();
   void CheckEvents();
   void Advance(int layer, float dt);
@@ -123,7 +125,8 @@ class AnimationController : public Component {
   const AnimationControllerAsset* readyFor_ = nullptr;
   std::vector<ParameterValue> params_;
   std::vector<LayerRun> layers_;
-  // Counts the parameter writes that changed a value (and the triggers consumed).
+  // Counts the parameter writes that changed a value some transition reads (and the triggers
+  // consumed).
   uint32_t parameterChanges_ = 0;
   // Each layer's state and weight at the last mix, and whether that mix held still (every
   // layer unfaded in a state with no clip or one whose curves have one key each).

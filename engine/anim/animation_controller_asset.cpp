@@ -35,7 +35,12 @@ void AnimationControllerAsset::Index() {
     return static_cast<int>(clips.size() - 1);
   };
   // The same walk as ForEachClip, so that both meet the clips in one order.
+  conditionReads.assign(parameters.size(), 0);
   for (LayerDef& layer : layers) {
+    for (const TransitionDef& t : layer.transitions)
+      for (const TransitionCondition& c : t.conditions)
+        if (c.parameter >= 0 && static_cast<size_t>(c.parameter) < parameters.size())
+          conditionReads[static_cast<size_t>(c.parameter)] = 1;
     for (StateDef& s : layer.states) {
       if (s.motion.clip) s.motion.clipIndex = indexOf(*s.motion.clip);
       for (BlendChild& c : s.motion.children)

@@ -111,6 +111,10 @@ class AnimationControllerAsset : public Asset {
   // Made by Index: every clip a state plays, each once, in the order ForEachClip meets them.
   // The controllers bound to this layout keep their per-clip data in this order.
   std::vector<const AnimationClip*> clips;
+  // Made by Index, one per parameter: whether some transition's conditions read it. A change
+  // of one that none reads (a blend tree's speed, set every frame) gives no transition a reason
+  // to be tried again.
+  std::vector<uint8_t> conditionReads;
 
   int FindParameter(std::string_view name) const;
   // Fills the lists above and the motions' clip indices; run once the layout is complete.

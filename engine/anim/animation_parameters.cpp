@@ -42,46 +42,43 @@ AnimationController::ParameterValue* AnimationController::Param(AnimationParamet
   return v;
 }
 
-namespace {
-
-// Writes a parameter, counting it when the value changes (a NaN always counts): the count tells
-// the transitions whether a try could find anything new.
 template <class T>
-void Store(T& slot, T value, uint32_t& changes) {
-  if (slot != value) {
-    slot = value;
-    ++changes;
-  }
+void AnimationController::Store(ParameterValue& v, T ParameterValue::*field, T value) {
+  // Counted when the value changes (a NaN always does) and some condition reads it: the count
+  // tells the transitions whether a try could find anything new.
+  T& slot = v.*field;
+  if (slot == value) return;
+  slot = value;
+  const size_t p = static_cast<size_t>(&v - params_.data());
+  if (p >= readyFor_->conditionReads.size() || readyFor_->conditionReads[p]) ++parameterChanges_;
 }
 
-}  // namespace
-
 void AnimationController::SetBool(const std::string& name, bool value) {
-  if (ParameterValue* v = Param(name, ParameterKind::Bool, "SetBool")) Store(v->b, value, parameterChanges_);
+  if (ParameterValue* v = Param(name, ParameterKind::Bool, "SetBool")) Store(*v, &ParameterValue::b, value);
 }
 
 void AnimationController::SetFloat(const std::string& name, float value) {
-  if (ParameterValue* v = Param(name, ParameterKind::Float, "SetFloat")) Store(v->f, value, parameterChanges_);
+  if (ParameterValue* v = Param(name, ParameterKind::Float, "SetFloat")) Store(*v, &ParameterValue::f, value);
 }
 
 void AnimationController::SetBool(AnimationParameter& parameter, bool value) {
-  if (ParameterValue* v = Param(parameter, ParameterKind::Bool, "SetBool")) Store(v->b, value, parameterChanges_);
+  if (ParameterValue* v = Param(parameter, ParameterKind::Bool, "SetBool")) Store(*v, &ParameterValue::b, value);
 }
 
 void AnimationController::SetFloat(AnimationParameter& parameter, float value) {
-  if (ParameterValue* v = Param(parameter, ParameterKind::Float, "SetFloat")) Store(v->f, value, parameterChanges_);
+  if (ParameterValue* v = Param(parameter, ParameterKind::Float, "SetFloat")) Store(*v, &ParameterValue::f, value);
 }
 
 void AnimationController::SetInteger(const std::string& name, int32_t value) {
-  if (ParameterValue* v = Param(name, ParameterKind::Int, "SetInteger")) Store(v->i, value, parameterChanges_);
+  if (ParameterValue* v = Param(name, ParameterKind::Int, "SetInteger")) Store(*v, &ParameterValue::i, value);
 }
 
 void AnimationController::SetTrigger(const std::string& name) {
-  if (ParameterValue* v = Param(name, ParameterKind::Trigger, "SetTrigger")) Store(v->b, true, parameterChanges_);
+  if (ParameterValue* v = Param(name, ParameterKind::Trigger, "SetTrigger")) Store(*v, &ParameterValue::b, true);
 }
 
 void AnimationController::ResetTrigger(const std::string& name) {
-  if (ParameterValue* v = Param(name, ParameterKind::Trigger, "ResetTrigger")) Store(v->b, false, parameterChanges_);
+  if (ParameterValue* v = Param(name, ParameterKind::Trigger, "ResetTrigger")) Store(*v, &ParameterValue::b, false);
 }
 
 bool AnimationController::GetBool(const std::string& name) {

@@ -167,6 +167,32 @@ TEST(Transitions, UnknownParametersAreIgnoredAndReadAsZero) {
   EXPECT_EQ(c.currentStateName(), "Idle");
 }
 
+TEST(Transitions, ALayerWaitingThroughChangesNoConditionReadsStillTakesTheOneItWaitsFor) {
+  AnimFixture f;
+  f.WriteStillClip("idle.json", "Arm", {0, 0, 0});
+  f.WriteStillClip("run.json", "Arm", {1, 0, 0});
+  f.WriteStillClip("aim.json", "Leg", {0, 2, 0});
+  auto& c = f.Controller(R"({
+    "parameters": [{"name": "Speed", "type": "float"}, {"name": "Aim", "type": "bool"},
+                   {"name": "Count", "type": "int"}],
+    "layers": [{"name": "Base", "states": [{"name": "Move", "blend1d": {"parameter": "Speed",
+                  "children": [{"clip": "idle.json", "threshold": 0}, {"clip": "run.json", "threshold": 1}]}}]},
+               {"name": "Upper", "states": [{"name": "Empty"}, {"name": "Aim", "clip": "aim.json"}],
+                "transitions": [{"from": "Empty", "to": "Aim", "when": [["Aim", "true"], ["Count", ">", 2]]}]}]})");
+  AnimationParameter speed("Speed");
+  c.SetBool("Aim", true);
+  for (int i = 0; i < 4; ++i) {
+    c.SetFloat(speed, 0.25f * static_cast<float>(i));
+    f.Run(1);
+    EXPECT_EQ(c.currentStateName(1), "Empty") << "Count is still " << i - 1;
+    EXPECT_EQ(f.ArmPosition().x, 0.25f * static_cast<float>(i)) << "the blend follows every change";
+    c.SetInteger("Count", i);
+  }
+  f.Run(1);
+  EXPECT_EQ(c.currentStateName(1), "Aim") << "Count 3 lets it go";
+  EXPECT_EQ(f.leg->transform().localPosition().y, 2);
+}
+
 TEST(Transitions, ParameterNamedOnceServesEveryControllerOfALayoutAndFollowsAChange) {
   AnimFixture f;
   auto& c = ShootRig(f, R"([{"from": "Idle", "to": "Run", "when": [["Running", "true"]]}])");
