@@ -122,6 +122,7 @@ void PhysicsWorld::ReportCounts(std::vector<std::pair<std::string, size_t>>& out
   out.emplace_back("bodies", impl_->bodies.size());
   out.emplace_back("body rebuilds", impl_->bodyRebuilds);
   out.emplace_back("pairs passed over", impl_->dispatcher.passedOver);
+  out.emplace_back("trigger overlap tests", impl_->triggerTests.tests);
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }

@@ -202,6 +202,38 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// trigger_overlaps.cpp: trigger pairs of a capsule or a sphere and a box are answered by our
+// own exact overlap test (RoundShapeMeetsBox) in place of Bullet's general convex one; every
+// other pair of those shapes is still Bullet's.
+struct TriggerOverlapCreateFunc : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithmCreateFunc* bullets = nullptr;  // the configuration's own, for solid pairs
+  size_t* tests = nullptr;
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* w0,
+                                                 const btCollisionObjectWrapper* w1) override;
+};
+
+struct TriggerOverlapTests {
+  std::array<TriggerOverlapCreateFunc, 4> funcs;  // capsule-box, box-capsule, sphere-box, box-sphere
+  size_t tests = 0;  // pairs tested since the world began
+  // Takes the dispatcher's places for those pairs; the configuration keeps its own algorithms
+  // for the pairs that are not triggers.
+  void Install(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
+};
+
+// Where a capsule or sphere and a box touch: a point on the box, the normal from the box outwards and
+// the depth (at most zero).
+struct TriggerTouch {
+  btVector3 pointOnBox{0, 0, 0}, normalFromBox{0, 1, 0};
+  btScalar depth = 0;
+};
+
+// Whether the shapes overlap, as Bullet holds them (the box's edges rounded by its margin);
+// touch, when given, is filled in on overlap.
+// round: a btCapsuleShape or a btSphereShape.
+bool RoundShapeMeetsBox(const btConvexShape& round, const btTransform& roundPose, const btBoxShape& box,
+                        const btTransform& boxPose, TriggerTouch* touch = nullptr);
+
 // Bullet's dispatcher, with the number of the step whose pairs it dispatches (0 outside a
 // step): the near callback reads the step's broadphase boxes.
 struct StepDispatcher : btCollisionDispatcher {
@@ -217,6 +249,7 @@ struct PhysicsWorldImpl {
   Scene& scene;
   btDefaultCollisionConfiguration config;
   StepDispatcher dispatcher{&config};
+  TriggerOverlapTests triggerTests;
   uint64_t steps = 0;  // Bullet steps taken
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

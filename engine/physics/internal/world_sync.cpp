@@ -85,6 +85,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& s) : scene(s) {
   world.setForceUpdateAllAabbs(false);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&PassOverIdlePairs);
+  triggerTests.Install(dispatcher, config);
   world.getDispatchInfo().m_deterministicOverlappingPairs = true;
   world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
   gCompoundChildShapePairCallback = &ChildShapesMeet;
