@@ -158,10 +158,11 @@ TEST_F(SaveRun, ASigtermInPlaySavesTheLevelReached) {
   const fs::path log = temp.path() / "events.jsonl";
   const testing::Child game = testing::Start(
       CAGEBREAK_EXE, {"--headless", "--autoplay", "--save-dir", saves.string(), "--events", log.string()}, temp.path());
-  // Until the bot has walked into level 2, however long the machine takes. The log grows in
-  // its temporary file beside the path until the run ends.
+  // Until the bot has walked into level 2, however long the machine takes (about 1,200 frames:
+  // 8 s in the sanitizer build on an idle core, past 50 s on a machine running several such
+  // builds at once). The log grows in its temporary file beside the path until the run ends.
   const fs::path growing = temp.path() / (".events.jsonl." + std::to_string(game.pid) + ".tmp");
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(240);
   while (std::chrono::steady_clock::now() < giveUp) {
     if (fs::exists(growing) && FileText(growing).find("\"how\":\"next\"") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
