@@ -9,14 +9,7 @@ namespace {
 
 class IdlePairTest : public PhysicsTest {
  protected:
-  size_t PassedOver() {
-    std::vector<std::pair<std::string, size_t>> counts;
-    world().ReportCounts(counts);
-    for (const auto& [name, n] : counts)
-      if (name == "pairs passed over") return n;
-    ADD_FAILURE() << "no pairs passed over count";
-    return 0;
-  }
+  size_t PassedOver() { return WorldCount("pairs passed over"); }
   static float Height(SceneObject& o) { return o.transform().position().y; }
 };
 

@@ -110,6 +110,15 @@ class PhysicsTest : public ::testing::Test {
     if (auto* s = scene.FindComponent<PhysicsSettings>()) return *s;
     return scene.CreateObject("PhysicsSettings").AddComponent<PhysicsSettings>();
   }
+  // One of the world's counts (PhysicsWorld::ReportCounts), by its name.
+  size_t WorldCount(const std::string& name) {
+    std::vector<std::pair<std::string, size_t>> counts;
+    world().ReportCounts(counts);
+    for (const auto& [counted, n] : counts)
+      if (counted == name) return n;
+    ADD_FAILURE() << "the world reports no count named " << name;
+    return 0;
+  }
   std::vector<std::string> TakeLog() {
     auto out = log;
     log.clear();

@@ -179,14 +179,7 @@ class TriggerVolumeTest : public PhysicsTest {
       }
     }
   }
-  size_t OurTests() {
-    std::vector<std::pair<std::string, size_t>> counts;
-    world().ReportCounts(counts);
-    for (const auto& [name, n] : counts)
-      if (name == "trigger overlap tests") return n;
-    ADD_FAILURE() << "no trigger overlap tests count";
-    return 0;
-  }
+  size_t OurTests() { return WorldCount("trigger overlap tests"); }
 
   std::vector<int> enters, exits;
 
