@@ -22,7 +22,12 @@ void NavAgent::Describe(TypeBuilder<NavAgent>& t) {
 NavigationSystem& NavAgent::system() const { return scene().Service<NavigationSystem>(); }
 
 bool NavAgent::SetDestination(Vec3 target) { return system().SetDestination(*this, target); }
-void NavAgent::ResetPath() { system().ResetPath(*this); }
+void NavAgent::ResetPath() {
+  // Without a destination the crowd holds no target for the agent either, so there is nothing
+  // to drop. Fighters waiting in a loop call this every frame; they skip the service lookup.
+  if (!hasDestination_) return;
+  system().ResetPath(*this);
+}
 bool NavAgent::Warp(Vec3 position) { return system().Warp(*this, position); }
 
 float NavAgent::remainingDistance() const { return hasPath() ? remaining_ : 0.0f; }

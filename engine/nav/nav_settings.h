@@ -16,6 +16,13 @@ constexpr int32_t kDefaultNavBuildThreads = 4;
 constexpr int32_t kInitialCrowdSize = 256;
 constexpr float kDefaultFineAvoidanceRadius = 20.0f;
 
+// Which loop steers the crowd: Detour's own crowd, or the engine's (the same rules with less
+// work per agent: neighbours from a hash of ground cells, no per-frame path re-checks on meshes
+// that never change, no velocity sampling with nothing near to avoid).
+enum class NavCrowdSteering : int32_t { Detour, Engine };
+const EnumInfo& EnumInfoOf(NavCrowdSteering);
+constexpr NavCrowdSteering kDefaultCrowdSteering = NavCrowdSteering::Detour;
+
 class NavSettings : public Component {
   CB_COMPONENT(NavSettings, Component)
  public:
@@ -38,6 +45,8 @@ class NavSettings : public Component {
   // with a destination steers finely, and every frame while it walks.
   Ref<SceneObject> avoidanceFocus;
   float fineAvoidanceRadius = kDefaultFineAvoidanceRadius;
+  // Read when a crowd is made: for a mesh added, or a crowd grown, after it changes.
+  NavCrowdSteering crowdSteering = kDefaultCrowdSteering;
 
   // The record for `agentTypeID`: the listed one, the defaults for 0, or one whose
   // agentTypeID is -1 (invalid) when the id is unknown.

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "engine/core/scene.h"
+#include "engine/nav/crowd.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_settings.h"
 #include "engine/nav/tile_plan.h"
@@ -61,7 +62,7 @@ constexpr uint32_t kDistantSteeringInterval = 8;
 
 void Report(const std::string& message) { std::cerr << message << '\n'; }
 
-void SetUpAvoidance(dtCrowd& crowd) {
+void SetUpAvoidance(nav_detail::Crowd& crowd) {
   dtObstacleAvoidanceParams coarse = *crowd.getObstacleAvoidanceParams(kFineAvoidance);
   coarse.adaptiveDivs = 5;
   coarse.adaptiveRings = 2;
@@ -120,13 +121,13 @@ struct NavigationSystem::Impl {
     std::shared_ptr<NavMeshData> data;
     dtNavMesh* nav = nullptr;
     dtNavMeshQuery* query = nullptr;
-    dtCrowd* crowd = nullptr;
+    std::unique_ptr<nav_detail::Crowd> crowd;
     std::vector<int32_t> filterMasks;  // crowd filter slot i includes these areas
     float crowdAgentRadius = 0;        // the largest agent radius the crowd was made for
     bool reportedFull = false;
 
     ~Instance() {
-      dtFreeCrowd(crowd);
+      crowd.reset();  // before the mesh it walks on
       dtFreeNavMeshQuery(query);
       dtFreeNavMesh(nav);
     }
@@ -171,6 +172,11 @@ struct NavigationSystem::Impl {
     const NavSettings* s = settings();
     return s && s->maxAgentsPerMesh > 0 ? s->maxAgentsPerMesh : 0;
   }
+  nav_detail::CrowdKind crowdKind() const {
+    const NavSettings* s = settings();
+    const NavCrowdSteering steering = s ? s->crowdSteering : kDefaultCrowdSteering;
+    return steering == NavCrowdSteering::Engine ? nav_detail::CrowdKind::Engine : nav_detail::CrowdKind::Detour;
+  }
   int initialCrowdSize() const {
     const int fixed = fixedCrowdSize();
     return fixed > 0 ? fixed : kInitialCrowdSize;
@@ -181,11 +187,8 @@ struct NavigationSystem::Impl {
   // avoidance state starts afresh. False when the scene fixes the crowd's size.
   bool GrowCrowd(Instance& inst) {
     if (fixedCrowdSize() > 0) return false;
-    dtCrowd* bigger = dtAllocCrowd();
-    if (!bigger || !bigger->init(inst.crowd->getAgentCount() * 2, inst.crowdAgentRadius, inst.nav)) {
-      dtFreeCrowd(bigger);
-      return false;
-    }
+    std::unique_ptr<nav_detail::Crowd> bigger = nav_detail::MakeCrowd(crowdKind());
+    if (!bigger->init(inst.crowd->getAgentCount() * 2, inst.crowdAgentRadius, inst.nav)) return false;
     SetUpAvoidance(*bigger);
     for (size_t slot = 0; slot < inst.filterMasks.size(); ++slot) {
       dtQueryFilter* f = bigger->getEditableFilter(static_cast<int>(slot));
@@ -200,8 +203,7 @@ struct NavigationSystem::Impl {
       const dtCrowdAgent* old = inst.crowd->getAgent(a->crowdIndex_);
       a->crowdIndex_ = bigger->addAgent(old->npos, &old->params);
     }
-    dtFreeCrowd(inst.crowd);
-    inst.crowd = bigger;
+    inst.crowd = std::move(bigger);
     for (NavAgent* a : members)
       if (a->hasDestination_ && !RequestTarget(*a)) ClearPath(*a);
     return true;
@@ -717,8 +719,8 @@ NavMeshInstance NavigationSystem::AddNavMeshData(std::shared_ptr<NavMeshData> da
   }
   inst->crowdAgentRadius = std::max(0.1f, data->settings.agentRadius * 2.0f);
   inst->query = dtAllocNavMeshQuery();
-  inst->crowd = dtAllocCrowd();
-  if (!inst->query || dtStatusFailed(inst->query->init(inst->nav, kQueryNodes)) || !inst->crowd ||
+  inst->crowd = nav_detail::MakeCrowd(impl_->crowdKind());
+  if (!inst->query || dtStatusFailed(inst->query->init(inst->nav, kQueryNodes)) ||
       !inst->crowd->init(impl_->initialCrowdSize(), inst->crowdAgentRadius, inst->nav)) {
     Report("navigation: out of memory setting up a mesh instance");
     return {};
@@ -890,7 +892,7 @@ void NavigationSystem::AfterUpdate() {
     inst->crowd->updateAgentParameters(a.crowdIndex_, &params);
   }
   if (dt > 0)
-    for (const auto& inst : impl_->instances) inst->crowd->update(dt, nullptr);
+    for (const auto& inst : impl_->instances) inst->crowd->update(dt);
   for (auto [inst, ag] : coasting) {
     ag->state = DT_CROWDAGENT_STATE_WALKING;
     impl_->Coast(*inst, *ag, dt);

@@ -1,0 +1,187 @@
+// The two crowd loops (Detour's and the engine's) in the same small scenes: each walks agents
+// round walls and round each other, stops them where they should, lets a walker through
+// standing agents and repeats itself step for step. Also the engine crowd's neighbour grid.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/nav/agent_grid.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_settings.h"
+#include "nav_fixture.h"
+
+namespace cb::test {
+namespace {
+
+using nav_detail::AgentGrid;
+using nav_detail::AgentNeighbour;
+
+const Bounds kBox = BoxAround({0, 0, 0}, {60, 20, 60});
+
+struct CrowdScene {
+  Scene scene;
+  explicit CrowdScene(NavCrowdSteering steering, bool obstacle = true) {
+    scene.CreateObject("Settings").AddComponent<NavSettings>().crowdSteering = steering;
+    AddGround(scene, {0, 0, 0}, 40, 40);
+    if (obstacle) AddBlock(scene, {0, 1, 0}, {8, 2, 8}, "Obstacle");
+    scene.Service<NavigationSystem>().AddNavMeshData(Build(scene, kBox));
+  }
+  NavAgent& Spawn(Vec3 at) {
+    SceneObject& o = scene.CreateObject("Fighter");
+    o.transform().SetPosition(at);
+    return o.AddComponent<NavAgent>();
+  }
+};
+
+float DistanceXZ(Vec3 p, Vec3 q) { return std::hypot(p.x - q.x, p.z - q.z); }
+
+// How far inside the 8 x 8 obstacle's footprint a point lies (negative: outside).
+float IntoObstacle(Vec3 p) { return 4.0f - std::max(std::fabs(p.x), std::fabs(p.z)); }
+
+struct CrowdSteering : ::testing::TestWithParam<NavCrowdSteering> {};
+
+TEST_P(CrowdSteering, WalksRoundTheWallAndStopsAtItsStoppingDistance) {
+  for (float stopping : {0.0f, 1.5f}) {
+    CrowdScene s(GetParam());
+    NavAgent& a = s.Spawn({0, 0, -12});
+    a.stoppingDistance = stopping;
+    ASSERT_TRUE(a.SetDestination({0, 0, 12}));
+    float deepest = -100;
+    for (int i = 0; i < 600; ++i) {
+      s.scene.RunFrame(kFrame);
+      deepest = std::max(deepest, IntoObstacle(a.transform().position()));
+      EXPECT_LE(a.velocity().Length(), a.speed + 1e-3f);
+    }
+    const float gap = Distance(a.transform().position(), a.destination());
+    EXPECT_LE(gap, stopping + 0.1f) << "stopping distance " << stopping;
+    EXPECT_GE(gap, stopping - 0.25f) << "stops at the stopping distance, not beyond";
+    EXPECT_LT(deepest, -0.3f) << "walked into the obstacle";
+    EXPECT_LT(a.velocity().Length(), 0.05f);
+  }
+}
+
+// Two files of six swap sides through the gap beside the obstacle: nobody walks through
+// anybody or into the wall, and everyone arrives.
+TEST_P(CrowdSteering, TwoFilesPassThroughEachOtherBesideTheWall) {
+  CrowdScene s(GetParam());
+  std::vector<NavAgent*> agents;
+  std::vector<Vec3> goals;
+  for (int i = 0; i < 12; ++i) {
+    const bool left = i < 6;
+    const float z = -1.0f + 2.0f * static_cast<float>(i % 6) - 5.0f;
+    agents.push_back(&s.Spawn({left ? -14.0f : 14.0f, 0, z}));
+    goals.push_back({left ? 14.0f : -14.0f, 0, z});
+    ASSERT_TRUE(agents.back()->SetDestination(goals.back()));
+  }
+  float closest = 100, deepest = -100;
+  for (int f = 0; f < 900; ++f) {
+    s.scene.RunFrame(kFrame);
+    for (size_t i = 0; i < agents.size(); ++i) {
+      const Vec3 p = agents[i]->transform().position();
+      deepest = std::max(deepest, IntoObstacle(p));
+      for (size_t j = i + 1; j < agents.size(); ++j)
+        closest = std::min(closest, DistanceXZ(p, agents[j]->transform().position()));
+    }
+  }
+  EXPECT_GT(closest, 0.6f) << "agents of radius 0.5 walked through each other";
+  EXPECT_LT(deepest, -0.2f) << "an agent walked into the obstacle";
+  for (size_t i = 0; i < agents.size(); ++i)
+    EXPECT_LT(Distance(agents[i]->transform().position(), goals[i]), 1.2f) << "agent " << i;
+}
+
+// A walker finds its way through standing agents, who step aside and come to rest again.
+TEST_P(CrowdSteering, BystandersLetAWalkerThroughAndComeToRest) {
+  CrowdScene s(GetParam(), false);
+  NavAgent& walker = s.Spawn({-10, 0, 0});
+  std::vector<NavAgent*> bystanders = {&s.Spawn({-3, 0, 0.2f}), &s.Spawn({0, 0, -0.3f}), &s.Spawn({3, 0, 0})};
+  ASSERT_TRUE(walker.SetDestination({10, 0, 0.3f}));
+  float closest = 100;
+  for (int f = 0; f < 480; ++f) {
+    for (NavAgent* b : bystanders) b->ResetPath();
+    s.scene.RunFrame(kFrame);
+    for (NavAgent* b : bystanders)
+      closest = std::min(closest, Distance(walker.transform().position(), b->transform().position()));
+  }
+  EXPECT_LT(Distance(walker.transform().position(), {10, 0, 0.3f}), 0.5f);
+  EXPECT_GT(closest, 0.8f) << "the walker went through a bystander of radius 0.5";
+  for (NavAgent* b : bystanders) EXPECT_LT(b->velocity().Length(), 0.05f) << "still drifting";
+}
+
+// More agents than the crowd's first room: the crowd grows, and two runs still take exactly
+// the same steps, far walkers (coasting between steerings) included.
+TEST_P(CrowdSteering, AGrowingCrowdRepeatsItselfStepForStep) {
+  auto run = [] {
+    CrowdScene s(GetParam());
+    SceneObject& player = s.scene.CreateObject("Player");
+    player.transform().SetPosition({0, 0, -16});
+    s.scene.FindComponent<NavSettings>()->avoidanceFocus = player;
+    s.scene.FindComponent<NavSettings>()->fineAvoidanceRadius = 8;
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < kInitialCrowdSize + 20; ++i) {
+      agents.push_back(&s.Spawn({-18.0f + static_cast<float>(i % 24) * 1.5f, 0, 8.0f + static_cast<float>(i / 24)}));
+      agents.back()->SetDestination({static_cast<float>(i % 7) - 3.0f, 0, -16});
+    }
+    std::vector<Vec3> trace;
+    for (int f = 0; f < 120; ++f) {
+      s.scene.RunFrame(kFrame);
+      for (NavAgent* a : agents) trace.push_back(a->transform().position());
+    }
+    int onMesh = 0;
+    for (NavAgent* a : agents) onMesh += a->isOnNavMesh() ? 1 : 0;
+    EXPECT_EQ(onMesh, static_cast<int>(agents.size()));
+    return trace;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLoops, CrowdSteering,
+                         ::testing::Values(NavCrowdSteering::Detour, NavCrowdSteering::Engine),
+                         [](const auto& info) { return std::string(*EnumInfoOf(info.param).NameOf(int64_t(info.param))); });
+
+// The grid gives the nearest agents in range, nearest first and ties by slot, whatever the
+// order they were added in, leaving out the searching agent, agents beyond the range and
+// agents above or below.
+TEST(AgentGrid, GivesTheNearestInRangeWhateverTheOrderAdded) {
+  struct Item {
+    int index;
+    float x, y, z;
+  };
+  std::vector<Item> items = {
+      {0, 0, 0, 0},       // the searcher
+      {1, 1, 0, 0},       // 1 away
+      {2, 0, 0, -1},      // 1 away, a later slot than 1
+      {3, 2.9f, 0, 0},    // just in range
+      {4, 3.1f, 0, 0},    // just out of range
+      {5, 0.5f, 5, 0},    // near in the ground plane, but a floor above
+      {6, -2, 0, 2},      // 2.83 away
+      {7, -0.5f, 0, 0.5f},  // 0.71 away
+      {8, 0, 0, 2.5f},    // 2.5 away
+      {9, -20, 0, -20},   // far away, in another cell
+  };
+  const std::vector<int> expected = {7, 1, 2, 8, 6, 3};
+  std::mt19937 shuffle(7);
+  for (int round = 0; round < 6; ++round) {
+    AgentGrid grid;
+    grid.Reset(static_cast<int>(items.size()), 3.0f);
+    for (const Item& it : items) {
+      const float p[3] = {it.x, it.y, it.z};
+      grid.Add(it.index, p, 2.0f);
+    }
+    const float at[3] = {0, 0, 0};
+    AgentNeighbour out[6];
+    const int n = grid.Nearest(0, at, 2.0f, 3.0f, out, 6);
+    std::vector<int> got;
+    for (int k = 0; k < n; ++k) got.push_back(out[k].index);
+    EXPECT_EQ(got, expected) << "round " << round;
+    AgentNeighbour two[2];
+    ASSERT_EQ(grid.Nearest(0, at, 2.0f, 3.0f, two, 2), 2);
+    EXPECT_EQ(two[0].index, 7);
+    EXPECT_EQ(two[1].index, 1);
+    std::shuffle(items.begin(), items.end(), shuffle);
+  }
+}
+
+}  // namespace
+}  // namespace cb::test
