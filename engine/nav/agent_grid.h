@@ -1,8 +1,9 @@
 #pragma once
 // Internal to engine/nav: the neighbour search of the engine's crowd. Agents are hashed by
-// square ground cells of half the largest neighbour range, so one search reads the 4 to 5
-// cells across its range and nothing else. Each entry keeps its agent's position and height,
-// so a search touches no agent record.
+// square ground cells of a quarter of the largest neighbour range; a search reads rings of
+// cells outward from the agent's own and stops as soon as no farther ring can hold a nearer
+// agent, so in a dense crowd it reads a few cells, not the whole range. Each entry keeps its
+// agent's position and height, so a search touches no agent record.
 //
 // A search returns the nearest agents within the range (in the ground plane, among those
 // whose height overlaps), nearest first, ties by crowd slot: the same set whatever the order

@@ -183,5 +183,42 @@ TEST(AgentGrid, GivesTheNearestInRangeWhateverTheOrderAdded) {
   }
 }
 
+// Crowds dense and sparse, over cell borders and at odd heights: the grid's answer is the one
+// a search through every agent gives.
+TEST(AgentGrid, AgreesWithASearchThroughEveryAgent) {
+  struct Agent {
+    float p[3];
+    float height;
+  };
+  std::mt19937 rng(11);
+  for (float spread : {3.0f, 12.0f, 60.0f}) {
+    std::uniform_real_distribution<float> ground(-spread, spread), up(0, 3), tall(1, 2.5f);
+    std::vector<Agent> agents(300);
+    for (Agent& a : agents) a = {{ground(rng), up(rng), ground(rng)}, tall(rng)};
+    agents[5] = agents[4];  // two on one spot: the tie goes to the lower slot
+    const float range = 6.0f;
+    AgentGrid grid;
+    grid.Reset(static_cast<int>(agents.size()), range);
+    for (size_t i = 0; i < agents.size(); ++i) grid.Add(static_cast<int>(i), agents[i].p, agents[i].height);
+    for (size_t self = 0; self < agents.size(); ++self) {
+      const Agent& me = agents[self];
+      std::vector<std::pair<float, int>> all;
+      for (size_t j = 0; j < agents.size(); ++j) {
+        const Agent& o = agents[j];
+        if (j == self || std::fabs(o.p[1] - me.p[1]) >= (me.height + o.height) * 0.5f) continue;
+        const float dx = o.p[0] - me.p[0], dz = o.p[2] - me.p[2];
+        if (dx * dx + dz * dz <= range * range) all.push_back({dx * dx + dz * dz, static_cast<int>(j)});
+      }
+      std::sort(all.begin(), all.end());
+      all.resize(std::min<size_t>(all.size(), 6));
+      AgentNeighbour out[6];
+      const int n = grid.Nearest(static_cast<int>(self), me.p, me.height, range, out, 6);
+      std::vector<std::pair<float, int>> got;
+      for (int k = 0; k < n; ++k) got.push_back({out[k].distSq, out[k].index});
+      ASSERT_EQ(got, all) << "spread " << spread << ", agent " << self;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cb::test
