@@ -78,7 +78,7 @@ void AnimationController::Start() {
 
 void AnimationController::Bind() {
   std::vector<std::string> problems;
-  binding_.Bind(sceneObject(), *controller, problems);
+  binding_.Bind(sceneObject(), *controller, scene().Service<AnimationMix>(), problems);
   poseStill_ = false;  // the mix runs once before any frame can repeat it
   for (const std::string& p : problems) Report(p);
   CheckEvents();
@@ -126,16 +126,18 @@ void AnimationController::LateUpdate() {
     Advance(l, dt);
     TryTransitions(l);
   }
-  if (!PoseHoldsStill()) {
+  // Written every frame even when it held still: a script may have moved a bone since, and a
+  // transform's write count tells physics what was written, as it always has.
+  if (PoseHoldsStill()) {
+    binding_.WriteKept();
+  } else {
     binding_.Reset();
     for (int l = 0; l < layers; ++l) {
       SampleLayer(l);
       binding_.ApplyLayer(l, l == 0 ? 1.0f : layers_[l].weight, controller->layers[l].blending);
     }
+    binding_.WriteMixed(poseStill_);  // a still pose is kept for the frames that repeat it
   }
-  // Written every frame even when it held still: a script may have moved a bone since, and a
-  // transform's write count tells physics what was written, as it always has.
-  binding_.Write();
   FireEvents();
 }
 

@@ -110,8 +110,8 @@ class AnimationController : public Component {
   void TryTransitions(int layer);
   bool ConditionsHold(const TransitionDef& t) const;
   void Enter(int layer, int state, float duration, double normalizedTime);
-  // True when this frame's mix would repeat the last one's bit for bit, so the pose buffer
-  // already holds it; notes the layers for the next frame either way.
+  // True when this frame's mix would repeat the last one's bit for bit, so the binding has
+  // kept it; notes the layers for the next frame either way.
   bool PoseHoldsStill();
   void SampleLayer(int layer);
   void SampleState(const StateDef& def, const StateRun& run, float weight, bool additive);

@@ -30,7 +30,7 @@ bool InMask(const std::vector<std::string>& mask, const std::string& path) {
 
 }  // namespace
 
-void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
+void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset, AnimationMix& mix,
                        std::vector<std::string>& problems) {
   channels_.clear();
   clips_.clear();
@@ -51,9 +51,9 @@ void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
     kinds_.push_back(b.channel);
     targets_.push_back(b.target);
   }
-  pose_.assign(channels_.size(), {});
-  sums_.assign(channels_.size(), {});
-  accumulated_ = false;
+  kept_.assign(channels_.size(), {});
+  mix_ = &mix;
+  mix.Fit(channels_.size());
   bound_ = true;
 }
 
@@ -88,12 +88,12 @@ int PoseBinding::ChannelFor(const std::string& path, ClipChannel channel, SceneO
 }
 
 void PoseBinding::Reset() {
-  std::copy(rest_.begin(), rest_.end(), pose_.begin());
+  std::copy(rest_.begin(), rest_.end(), mix_->pose.begin());
   // The sums are cleared by the ApplyLayer that reads them; only a mix left half-done (no
-  // ApplyLayer after an Accumulate) leaves any to clear here.
-  if (accumulated_) {
-    for (Sum& s : sums_) s = {};
-    accumulated_ = false;
+  // ApplyLayer after an Accumulate, by this controller or another) leaves any to clear here.
+  if (mix_->accumulated) {
+    for (ChannelSum& s : mix_->sums) s = {};
+    mix_->accumulated = false;
   }
 }
 
@@ -105,18 +105,20 @@ void PoseBinding::Accumulate(int clipIndex, float time, float weight, bool addit
   // As many curves as it had when bound (a clip is not expected to change, but must not lead
   // the walk out of its list).
   const size_t curves = std::min<size_t>(clip.curves.size(), firstCurve_[static_cast<size_t>(clipIndex) + 1] - first);
+  ChannelSum* sums = mix_->sums.data();
+  const ChannelValue* pose = mix_->pose.data();
   for (size_t i = 0; i < curves; ++i) {
     const int c = map[i];
     if (c < 0) continue;
     const ClipCurve& curve = clip.curves[i];
-    Sum& s = sums_[c];
+    ChannelSum& s = sums[c];
     s.weight += weight;
-    accumulated_ = true;
+    mix_->accumulated = true;
     if (curve.channel == ClipChannel::Rotation) {
       Quat q = curve.SampleRotation(time);
       if (additive && !curve.rotations.empty()) q = curve.rotations.front().Inverse() * q;
       // Sum on one hemisphere: q and -q are the same turn but would cancel out.
-      Quat ref = additive ? Quat::Identity() : pose_[c].rotation;
+      Quat ref = additive ? Quat::Identity() : pose[c].rotation;
       if (Dot(q, ref) < 0) q = {-q.x, -q.y, -q.z, -q.w};
       s.rotation = {s.rotation.x + q.x * weight, s.rotation.y + q.y * weight, s.rotation.z + q.z * weight,
                     s.rotation.w + q.w * weight};
@@ -129,15 +131,17 @@ void PoseBinding::Accumulate(int clipIndex, float time, float weight, bool addit
 }
 
 void PoseBinding::ApplyLayer(int layer, float layerWeight, LayerBlending blending) {
-  if (!accumulated_) return;  // every sum is zero: nothing moves, nothing to clear
-  accumulated_ = false;
+  if (!mix_->accumulated) return;  // every sum is zero: nothing moves, nothing to clear
+  mix_->accumulated = false;
+  ChannelSum* sums = mix_->sums.data();
+  ChannelValue* pose = mix_->pose.data();
   for (size_t c = 0; c < channels_.size(); ++c) {
-    Sum& s = sums_[c];
+    ChannelSum& s = sums[c];
     const float w = s.weight;
     if (w > 1e-6f && LayerMoves(layer, static_cast<int>(c))) {
       // A channel only some of the layer's clips move is moved only by their share.
       const float amount = layerWeight * (w < 1 ? w : 1);
-      ChannelValue& p = pose_[c];
+      ChannelValue& p = pose[c];
       if (kinds_[c] == ClipChannel::Rotation) {
         Quat mixed = s.rotation.Normalized();
         if (blending == LayerBlending::Additive)
@@ -156,7 +160,13 @@ void PoseBinding::ApplyLayer(int layer, float layerWeight, LayerBlending blendin
   }
 }
 
-void PoseBinding::Write() const {
+void PoseBinding::WriteMixed(bool keep) {
+  const ChannelValue* pose = mix_->pose.data();
+  if (keep) std::copy(pose, pose + channels_.size(), kept_.begin());
+  Write(pose);
+}
+
+void PoseBinding::Write(const ChannelValue* pose) const {
   // A bone's channels sit side by side, so its handle is looked up once for all of them.
   const Ref<SceneObject>* resolved = nullptr;
   SceneObject* o = nullptr;
@@ -168,9 +178,9 @@ void PoseBinding::Write() const {
     }
     if (!o) continue;
     switch (kinds_[c]) {
-      case ClipChannel::Position: o->transform().SetLocalPosition(pose_[c].vector); break;
-      case ClipChannel::Rotation: o->transform().SetLocalRotation(pose_[c].rotation); break;
-      case ClipChannel::Scale: o->transform().SetLocalScale(pose_[c].vector); break;
+      case ClipChannel::Position: o->transform().SetLocalPosition(pose[c].vector); break;
+      case ClipChannel::Rotation: o->transform().SetLocalRotation(pose[c].rotation); break;
+      case ClipChannel::Scale: o->transform().SetLocalScale(pose[c].vector); break;
     }
   }
 }

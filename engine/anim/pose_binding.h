@@ -1,11 +1,12 @@
 #pragma once
 // The link between a controller's clips and one animated object's tree: each curve path
-// resolved to an object (by handle), the rest pose of every animated channel, and the pose
-// buffer the layers are mixed in before it is written to the transforms.
+// resolved to an object (by handle) and the rest pose of every animated channel. The layers
+// are mixed in the scene's AnimationMix and written from there to the transforms.
 #include <string>
 #include <vector>
 
 #include "engine/anim/animation_controller_asset.h"
+#include "engine/anim/animation_mix.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
@@ -19,17 +20,13 @@ struct BoundChannel {
   Quat restRotation;
 };
 
-// One channel's value while the layers are mixed.
-struct ChannelValue {
-  Vec3 vector;
-  Quat rotation;
-};
-
 class PoseBinding {
  public:
   // Resolves every curve of every clip `asset` names against `root`'s tree; a path that names
-  // no object adds a line to `problems`.
-  void Bind(SceneObject& root, const AnimationControllerAsset& asset, std::vector<std::string>& problems);
+  // no object adds a line to `problems`. The mixes are made in `mix`, which must outlive the
+  // binding (the scene's outlives its objects).
+  void Bind(SceneObject& root, const AnimationControllerAsset& asset, AnimationMix& mix,
+            std::vector<std::string>& problems);
   bool bound() const { return bound_; }
 
   // Clips are named by their index in the layout's `clips`. Still: whether the clip holds one
@@ -43,25 +40,26 @@ class PoseBinding {
   }
 
   // Mixing: Reset to the rest pose, Accumulate one layer's weighted samples, Apply the layer,
-  // and finally Write the result to the objects.
+  // and finally WriteMixed to write the result to the objects. Nothing else may mix in
+  // between: the mix is shared.
   void Reset();
   void Accumulate(int clip, float time, float weight, bool additive);
   // A layer that accumulated nothing (an empty state, or its clips all at weight 0) leaves
   // the pose as it is and costs nothing.
   void ApplyLayer(int layer, float layerWeight, LayerBlending blending);
-  void Write() const;
+  // `keep`: the pose may be asked for again by WriteKept, so a copy of it stays here.
+  void WriteMixed(bool keep);
+  // Writes the pose the last WriteMixed kept.
+  void WriteKept() const { Write(kept_.data()); }
 
  private:
+  void Write(const ChannelValue* pose) const;
   int ChannelFor(const std::string& path, ClipChannel channel, SceneObject& root,
                  std::vector<std::string>& problems);
   void AddClip(const AnimationClip& clip, SceneObject& root, std::vector<std::string>& problems);
 
-  struct Sum {
-    Vec3 vector;
-    Quat rotation{0, 0, 0, 0};
-    float weight = 0;
-  };
   bool bound_ = false;
+  AnimationMix* mix_ = nullptr;
   std::vector<BoundChannel> channels_;
   // What the frame's mix reads of each channel, side by side in small arrays: a fighter's
   // channels are walked three times a frame, and the bound channels' names would spread these
@@ -78,9 +76,7 @@ class PoseBinding {
   std::vector<int> curveChannels_;
   std::vector<uint8_t> clipStill_;
   std::vector<uint8_t> layerMoves_;  // layer by layer, a flag per channel
-  std::vector<ChannelValue> pose_;
-  std::vector<Sum> sums_;
-  bool accumulated_ = false;  // since the last ApplyLayer, some sum holds a weight
+  std::vector<ChannelValue> kept_;  // a pose that holds still, as WriteMixed left it
 };
 
 }  // namespace cb

@@ -1,5 +1,7 @@
 // The shipped fighter: its template loads with every part, its controller offers what the
 // game sets, and its clips call back into the fighter at the moments the game relies on.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation_controller.h"
@@ -145,6 +147,56 @@ TEST_F(ShippedFighter, StoppedAndVictoryPoses) {
   animator->SetBool("Victory", false);
   animator->SetBool("Targetted", true);
   Run(0.5f);
+  EXPECT_EQ(animator->currentStateName(0), "Strafe");
+}
+
+// Every local transform below `a` and below `b`, bit for bit, the trees walked side by side.
+void ExpectSamePoses(const SceneObject& a, const SceneObject& b, const std::string& at) {
+  const Transform &ta = a.transform(), &tb = b.transform();
+  const Vec3 pa = ta.localPosition(), pb = tb.localPosition(), sa = ta.localScale(), sb = tb.localScale();
+  const Quat ra = ta.localRotation(), rb = tb.localRotation();
+  EXPECT_EQ(std::memcmp(&pa, &pb, sizeof pa), 0) << at << a.name() << " position";
+  EXPECT_EQ(std::memcmp(&ra, &rb, sizeof ra), 0) << at << a.name() << " rotation";
+  EXPECT_EQ(std::memcmp(&sa, &sb, sizeof sa), 0) << at << a.name() << " scale";
+  ASSERT_EQ(a.children().size(), b.children().size());
+  for (size_t i = 0; i < a.children().size(); ++i) ExpectSamePoses(*a.children()[i], *b.children()[i], at);
+}
+
+TEST_F(ShippedFighter, FightersSharingASceneMixTheirPosesAsEachWouldAlone) {
+  // The scene's fighters are mixed one after another in one shared place: another fighter in
+  // another phase (and a layout of fewer channels) between two frames must leave no trace.
+  Scene lone(Scene::Options{3, false, &assets});
+  const auto& fighterTemplate = *assets.Load<TemplateAsset>("templates/fighter.json");
+  SceneObject& alone = lone.Instantiate(fighterTemplate);
+  alone.AddComponent<FighterEvents>();
+  SceneObject& other = scene.Instantiate(fighterTemplate);
+  other.AddComponent<FighterEvents>();
+  SceneObject& small = scene.CreateObject("Small");
+  scene.CreateObject("Text", &small);
+  auto& popup = small.AddComponent<AnimationController>();
+  popup.controller = assets.Load<AnimationControllerAsset>("anim/popup/popup_controller.json");
+  AnimationController* both[] = {animator, alone.GetComponent<AnimationController>()};
+  AnimationController* second = other.GetComponent<AnimationController>();
+  for (int frame = 0; frame < 90; ++frame) {
+    for (AnimationController* a : both) {
+      a->SetFloat("Speed", 0.01f * static_cast<float>(frame % 50));
+      if (frame == 20) {
+        a->SetLayerWeight(1, 1);
+        a->SetTrigger("Shoot");
+      }
+      if (frame == 60) a->SetBool("Targetted", true);
+    }
+    second->SetFloat("Speed", 1);
+    if (frame % 30 == 5) {
+      second->SetInteger("MeleeAttackIndex", 1 + frame / 30);
+      second->SetTrigger("MeleeAttack");
+    }
+    if (frame % 10 == 0) popup.SetTrigger("Activate");
+    scene.RunFrame(0.02f);
+    lone.RunFrame(0.02f);
+    ExpectSamePoses(*fighter, alone, "frame " + std::to_string(frame) + ": ");
+    if (HasFailure()) return;
+  }
   EXPECT_EQ(animator->currentStateName(0), "Strafe");
 }
 
