@@ -41,7 +41,4 @@ class Object {
   bool destroyed_ = false;
 };
 
-// Looks an id up in its scene: the object, or nullptr once destroyed. Defined in scene.cpp.
-Object* ResolveObject(const Scene* scene, SlotId id);
-
 }  // namespace cb

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/core/object.h"
+#include "engine/core/scene_handles.h"
 
 namespace cb {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <type_traits>
 
 #include "engine/core/template_asset.h"
 
@@ -42,11 +43,15 @@ void TakeOutInSerialOrder(std::vector<P>& list, const std::vector<G*>& gone, std
 
 }  // namespace
 
-Object* ResolveObject(const Scene* scene, SlotId id) { return scene->Resolve(id); }
+// Handles find the slot table at the scene's own address (see scene_handles.h).
+static_assert(!std::is_polymorphic_v<Scene>, "a virtual function would put a vtable pointer before the slot table");
 
 Scene::Scene(Options options)
     : objectPool_(storage_.PoolFor(&objectPool_, sizeof(SceneObject), alignof(SceneObject))),
-      dormant_(options.dormant), assets_(options.assets), random_(options.seed), routines_(time_) {}
+      dormant_(options.dormant), assets_(options.assets), random_(options.seed), routines_(time_) {
+  assert(static_cast<const void*>(static_cast<const SceneHandles*>(this)) == this &&
+         "the slot table must sit at the scene's own address");
+}
 
 Scene::~Scene() {
   tearingDown_ = true;

@@ -23,7 +23,8 @@ namespace cb {
 
 class TemplateAsset;
 
-class Scene {
+// Derives from SceneHandles first, and has no virtual functions: see scene_handles.h.
+class Scene : private SceneHandles {
  public:
   struct Options {
     uint64_t seed = 1;
@@ -157,7 +158,6 @@ class Scene {
   AssetLibrary* assets_;
   FrameTime time_;
   Random random_;
-  SlotTable<Object> slots_;
   std::vector<std::unique_ptr<SceneObject>> owned_;  // every object, in creation order
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order: the order of every pass
