@@ -117,6 +117,9 @@ class Scene : private SceneHandles {
   void FreeObjectSlot(void* slot) noexcept { storage_.Free(objectPool_, slot); }
   void OnActiveChanged(SceneObject& root, bool wasActive);
   void OnEnabledChanged(Component& c);
+  // Counts the times any object's layer changed, so an index by layer (the physics world's
+  // queries) knows when to look again without a hook per object.
+  uint64_t layerChanges() const { return layerChanges_; }
 
  private:
   SlotId Register(Object& o);
@@ -177,6 +180,7 @@ class Scene : private SceneHandles {
   std::vector<Component*> destroyedComponents_;
   std::vector<SceneObject*> destroyedObjects_;
   uint64_t lastSerial_ = 0;
+  uint64_t layerChanges_ = 0;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
   RoutineScheduler routines_;
   bool tearingDown_ = false;

@@ -21,7 +21,12 @@ void SceneObject::operator delete(SceneObject* o, std::destroying_delete_t) {
   scene.FreeObjectSlot(o);
 }
 
-void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::SetLayer(int layer) {
+  const int clamped = std::clamp(layer, 0, 31);
+  if (clamped == layer_) return;
+  layer_ = clamped;
+  ++scene().layerChanges_;
+}
 
 SceneObject* SceneObject::child(int i) const {
   return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;

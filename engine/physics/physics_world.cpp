@@ -21,6 +21,7 @@ void PhysicsWorld::Add(Collider& c) {
   if (c.serial_ == 0) c.serial_ = w.nextSerial++;
   rec->serial = c.serial_;
   c.record_ = rec.get();
+  w.collidersByLayer.Added(*rec, scene().layerChanges());
   w.colliders.push_back(std::move(rec));
   // Placed at once, so queries and the next step see it even before any sync.
   w.SyncCollider(*c.record_);
@@ -33,6 +34,7 @@ void PhysicsWorld::Remove(Collider& c, bool reportExits) {
   w.EndPairsOf(*rec, reportExits);
   w.Unplace(*rec);
   c.record_ = nullptr;
+  w.collidersByLayer.Removed(*rec, scene().layerChanges());
   std::erase_if(w.colliders, [rec](const auto& p) { return p.get() == rec; });
 }
 

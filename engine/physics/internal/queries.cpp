@@ -138,14 +138,27 @@ const btDbvtVolume* LeafBoxOf(const ColliderRecord& c) {
   return &static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
 }
 
-// The pass over the colliders that stands in for a walk of Bullet's tree when a query reaches
-// across most of the world: each collider on the query's layers, with its leaf box.
+// The pass that stands in for a walk of Bullet's tree: each collider on the query's layers,
+// with its leaf box, from the world's index by layer.
 template <class F>
 void ForEachPassingLeaf(const PhysicsWorldImpl& w, LayerMask mask, bool withTriggers, F&& f) {
-  for (const auto& rec : w.colliders) {
-    if (!Passes(*rec, mask, withTriggers)) continue;
-    if (const btDbvtVolume* leaf = LeafBoxOf(*rec)) f(rec.get(), *leaf);
-  }
+  w.collidersByLayer.ForEachOn(mask, [&](ColliderRecord* rec) {
+    if (!Passes(*rec, mask, withTriggers)) return;
+    if (const btDbvtVolume* leaf = LeafBoxOf(*rec)) f(rec, *leaf);
+  });
+}
+
+// At most this many colliders on a query's layers are tested one by one, however small the
+// query: fewer leaf tests than the walk of Bullet's tree takes to reach them (a fighter's look
+// for the one player, a line of sight that only a level's walls can block).
+constexpr size_t kFewEnoughToVisit = 32;
+
+// Whether a query visits the colliders on its layers rather than walking Bullet's tree: when
+// those are few, or when the query reaches so far that the walk would visit nearly everything.
+// Both find the same colliders: the same leaf boxes are tested the same way.
+bool VisitsTheLayers(PhysicsWorldImpl& w, LayerMask mask, bool reachesAcrossTheWorld) {
+  const size_t onLayers = w.collidersByLayer.CountOn(mask, w.colliders, w.scene.layerChanges());
+  return reachesAcrossTheWorld || onLayers <= kFewEnoughToVisit;
 }
 
 // The box around every leaf of Bullet's tree.
@@ -235,7 +248,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     found.m_signs[i] = found.m_rayDirectionInverse[i] < 0;
   }
   found.m_lambda_max = length;
-  if (CrossesMostOfTheWorld(w.broadphase, length)) {
+  if (VisitsTheLayers(w, mask, CrossesMostOfTheWorld(w.broadphase, length))) {
     ForEachPassingLeaf(w, mask, withTriggers, [&](ColliderRecord* rec, const btDbvtVolume& leaf) {
       const btVector3 bounds[2] = {leaf.Mins(), leaf.Maxs()};
       btScalar entry = 1;
@@ -273,7 +286,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
     if (SphereTouches(*rec, c, radius)) hits.push_back(rec);
   };
   const btDbvtVolume box = btDbvtVolume::FromMM(c - r, c + r);
-  if (SpansMostOfTheWorld(w.broadphase, box)) {
+  if (VisitsTheLayers(w, mask, SpansMostOfTheWorld(w.broadphase, box))) {
     ForEachPassingLeaf(w, mask, withTriggers, [&](ColliderRecord* rec, const btDbvtVolume& leaf) {
       if (Intersect(leaf, box)) consider(rec);
     });

@@ -14,6 +14,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/internal/layer_index.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -257,6 +258,7 @@ struct PhysicsWorldImpl {
   PairFilter filter;
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  ColliderLayerIndex collidersByLayer;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   uint64_t nextSerial = 1;
   size_t bodyRebuilds = 0;  // compounds built since the world began: a storm of them shows

@@ -123,13 +123,14 @@ TEST_F(QueryScene, OverlapListsEveryTouchedColliderInCreationOrder) {
   EXPECT_EQ(world().OverlapSphere({6, 1.1f, 0}, 0.2f), (List{fighter}));
 }
 
-// A sphere near a few colliders walks Bullet's tree; one spanning the world passes over every
-// collider instead. Both must find the same: here the posts along the road are the only
-// colliders the near sphere leaves out, for every mask and trigger rule, also right after a
-// layer change the broadphase has not seen.
+// A near sphere walks Bullet's tree when its layers hold many colliders (the fifty posts) and
+// visits them one by one when they hold few; one spanning the world visits the colliders on
+// its layers. All must find the same: here the posts along the road are the only colliders
+// the near sphere leaves out, for every mask and trigger rule, also right after a layer
+// change the broadphase has not seen.
 TEST_F(PhysicsTest, NearAndWorldWideOverlapsFindTheSameColliders) {
   std::vector<Collider*> posts;
-  for (int i = -10; i <= 10; ++i)
+  for (int i = -25; i <= 25; ++i)
     if (i != 0) posts.push_back(&Box(Object("Post", {10.0f * static_cast<float>(i), 0, 0}, 9), {1, 1, 1}));
   SceneObject& fighter = Fighter("Fighter", {0, -1, 0}, 12);
   SceneObject& arm = Object("Arm", {0.5f, 0, 0}, 13);
@@ -156,11 +157,12 @@ TEST_F(PhysicsTest, NearAndWorldWideOverlapsFindTheSameColliders) {
   EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 300, LayerMask::Of(9)).size(), posts.size() + 1);
 }
 
-// Rays too: a short one walks the tree, one that could cross the world passes over every
-// collider. With the nearest posts beyond the short ray's reach, both hit the same first
-// collider for every mask and trigger rule, also right after a layer change.
+// Rays too: a short one walks the tree past the fifty posts' layer or visits the few
+// colliders of its layers, one that could cross the world visits its layers' colliders. With
+// the nearest posts beyond the short ray's reach, all hit the same first collider for every
+// mask and trigger rule, also right after a layer change.
 TEST_F(PhysicsTest, ShortAndWorldLongRaysHitTheSameFirstCollider) {
-  for (int i = -10; i <= 10; ++i)
+  for (int i = -25; i <= 25; ++i)
     if (i != 0) Box(Object("Post", {10.0f * static_cast<float>(i), 0, 0}, 9), {1, 1, 1});
   SceneObject& fighter = Fighter("Fighter", {2, -1, 0}, 12);
   SceneObject& arm = Object("Arm", {1.5f, 0, 0}, 13);
@@ -211,6 +213,41 @@ TEST_F(PhysicsTest, QueriesSeeLayerChangesOfThisFrameForBodiesAndStaticColliders
   EXPECT_EQ(world().OverlapSphere({0.5f, 0, 0}, 1, dead), (List{&capsule, &box}));
   EXPECT_FALSE(world().Raycast({-5, 0, 0}, {1, 0, 0}, 20, fighters));
   EXPECT_EQ(world().Raycast({-5, 0, 0}, {1, 0, 0}, 20, dead)->collider, &capsule);
+}
+
+// Colliders that join or leave the world, and layers that change, between two queries of one
+// frame: each query finds what is there at that moment, through few colliders on a layer and
+// through many.
+TEST_F(PhysicsTest, QueriesFollowCollidersThatComeAndGoBetweenThem) {
+  using List = std::vector<Collider*>;
+  const LayerMask shots = LayerMask::Of(5), spent = LayerMask::Of(6);
+  for (int crowd : {1, 40}) {
+    SCOPED_TRACE(::testing::Message() << crowd << " on the shots' layer");
+    List fired;
+    for (int i = 0; i < crowd; ++i)
+      fired.push_back(&Sphere(Object("Shot", {static_cast<float>(i) * 0.01f, 0, 0}, 5), 0.2f));
+    world().SyncTransforms();
+    EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 1, shots), fired);
+    Collider& late = Sphere(Object("Late", {0.5f, 0, 0}, 5), 0.2f);  // placed at once, no sync
+    fired.front()->SetEnabled(false);
+    List expected(fired.begin() + 1, fired.end());
+    expected.push_back(&late);
+    EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 1, shots), expected);
+    late.sceneObject().SetLayer(6);
+    fired.front()->SetEnabled(true);
+    expected = fired;
+    EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 1, shots), expected);
+    EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 1, spent), List{&late});
+    EXPECT_EQ(world().Raycast({-5, 0, 0}, {1, 0, 0}, 20, spent)->collider, &late);
+    for (Collider* c : fired) c->sceneObject().SetLayer(6);
+    late.SetEnabled(false);
+    EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 1, shots), List{});
+    EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 1, spent), fired);
+    for (Collider* c : fired) scene.Destroy(&c->sceneObject());
+    scene.Destroy(&late.sceneObject());
+    Steps(1);
+    EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 1, spent), List{});
+  }
 }
 
 TEST_F(PhysicsTest, ShapesFollowScaleAndGameWrittenTransforms) {
