@@ -125,6 +125,7 @@ void PhysicsWorld::ReportCounts(std::vector<std::pair<std::string, size_t>>& out
   out.emplace_back("body rebuilds", impl_->bodyRebuilds);
   out.emplace_back("pairs passed over", impl_->dispatcher.passedOver);
   out.emplace_back("trigger overlap tests", impl_->triggerTests.tests);
+  out.emplace_back("one-child pair tests", impl_->singleChildPairs.runs);
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }

@@ -222,6 +222,24 @@ struct TriggerOverlapTests {
   void Install(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
 };
 
+// single_child_pairs.cpp: pairs where a compound holds one child (most bodies: a fighter's
+// capsule, a coin's sphere) run that child pair directly, as Bullet's compound algorithms
+// would run it, contact for contact; compounds of several children stay Bullet's.
+struct SingleChildCreateFunc : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithmCreateFunc* bullets = nullptr;  // the configuration's own compound algorithm
+  size_t* runs = nullptr;
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* w0,
+                                                 const btCollisionObjectWrapper* w1) override;
+};
+
+struct SingleChildPairs {
+  std::array<SingleChildCreateFunc, 3> funcs;  // in front of Bullet's compound-compound, compound, swapped
+  size_t runs = 0;  // pair tests run since the world began
+  // Takes the dispatcher's places for every shape pair with a compound on some side.
+  void Install(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
+};
+
 // Where a capsule or sphere and a box touch: a point on the box, the normal from the box outwards and
 // the depth (at most zero).
 struct TriggerTouch {
@@ -251,6 +269,7 @@ struct PhysicsWorldImpl {
   btDefaultCollisionConfiguration config;
   StepDispatcher dispatcher{&config};
   TriggerOverlapTests triggerTests;
+  SingleChildPairs singleChildPairs;
   uint64_t steps = 0;  // Bullet steps taken
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -86,6 +86,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& s) : scene(s) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&PassOverIdlePairs);
   triggerTests.Install(dispatcher, config);
+  singleChildPairs.Install(dispatcher, config);
   world.getDispatchInfo().m_deterministicOverlappingPairs = true;
   world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
   gCompoundChildShapePairCallback = &ChildShapesMeet;
