@@ -13,15 +13,15 @@ constexpr float kMinCellSize = 0.25f;
 constexpr float kCellLimit = 1.0e9f;
 }  // namespace
 
-void AgentGrid::Reset(int expected, float range) {
-  cellSize_ = std::max(kMinCellSize, range * 0.25f);
-  inverseCell_ = 1.0f / cellSize_;
-  // Twice the buckets of agents keeps the chains about one cell long.
-  const uint32_t buckets = std::bit_ceil(static_cast<uint32_t>(std::max(8, expected * 2)));
+void AgentGrid::Reset(int expected, int slots, float cellSize) {
+  inverseCell_ = 1.0f / std::max(kMinCellSize, cellSize);
+  // A footprint touches about 1.5 cells; twice the buckets of those keeps runs short.
+  const uint32_t buckets = std::bit_ceil(static_cast<uint32_t>(std::max(8, expected * 3)));
   mask_ = buckets - 1;
-  heads_.assign(buckets, -1);
-  entries_.clear();
-  entries_.reserve(static_cast<size_t>(std::max(0, expected)));
+  added_.clear();
+  added_.reserve(static_cast<size_t>(std::max(0, expected)) * 2);
+  if (seen_.size() < static_cast<size_t>(std::max(0, slots))) seen_.resize(static_cast<size_t>(slots), 0);
+  starts_.assign(buckets + 1, 0);
 }
 
 int32_t AgentGrid::Cell(float v) const {
@@ -32,69 +32,62 @@ uint32_t AgentGrid::Bucket(int32_t cx, int32_t cz) const {
   return ((static_cast<uint32_t>(cx) * 73856093u) ^ (static_cast<uint32_t>(cz) * 19349663u)) & mask_;
 }
 
-void AgentGrid::Add(int index, const float* position, float height) {
-  Entry e;
-  e.index = index;
-  e.cx = Cell(position[0]);
-  e.cz = Cell(position[2]);
-  e.x = position[0];
-  e.y = position[1];
-  e.z = position[2];
-  e.height = height;
-  const uint32_t b = Bucket(e.cx, e.cz);
-  e.next = heads_[b];
-  heads_[b] = static_cast<int>(entries_.size());
-  entries_.push_back(e);
+void AgentGrid::Add(int index, const float* position, float radius, float height) {
+  const int32_t x0 = Cell(position[0] - radius), x1 = Cell(position[0] + radius);
+  const int32_t z0 = Cell(position[2] - radius), z1 = Cell(position[2] + radius);
+  for (int32_t cz = z0; cz <= z1; ++cz)
+    for (int32_t cx = x0; cx <= x1; ++cx) {
+      added_.push_back({cx, cz, index, position[0], position[1], position[2], height});
+      ++starts_[Bucket(cx, cz) + 1];
+    }
 }
 
-int AgentGrid::Nearest(int self, const float* position, float height, float range, AgentNeighbour* out,
-                       int maxCount) const {
-  if (maxCount <= 0 || heads_.empty()) return 0;
-  const float rangeSq = range * range;
-  const int32_t cx0 = Cell(position[0]), cz0 = Cell(position[2]);
-  // Rings of cells outward from the agent's own: every cell of ring k lies at least (k - 1)
-  // cells away, so once the list is full and its farthest is nearer than that, no later ring
-  // can change it. In a dense crowd the six nearest are all within the first ring or two.
-  const int32_t rings = static_cast<int32_t>(std::ceil(range * inverseCell_)) + 1;
-  int count = 0;
-  auto visit = [&](int32_t cx, int32_t cz) {
-    for (int i = heads_[Bucket(cx, cz)]; i >= 0; i = entries_[static_cast<size_t>(i)].next) {
-      const Entry& e = entries_[static_cast<size_t>(i)];
-      if (e.cx != cx || e.cz != cz || e.index == self) continue;
-      const float dx = e.x - position[0], dz = e.z - position[2];
-      const float d = dx * dx + dz * dz;
-      if (d > rangeSq) continue;
-      if (count == maxCount && (out[count - 1].distSq < d || (out[count - 1].distSq == d && out[count - 1].index < e.index)))
-        continue;
-      if (std::fabs(e.y - position[1]) >= (height + e.height) * 0.5f) continue;
-      // Insert in order of distance, then slot; drop the farthest once full.
-      int at = count;
-      while (at > 0 && (out[at - 1].distSq > d || (out[at - 1].distSq == d && out[at - 1].index > e.index))) --at;
-      const int last = std::min(count, maxCount - 1);
-      for (int k = last; k > at; --k) out[k] = out[k - 1];
-      out[at] = {e.index, d};
-      if (count < maxCount) ++count;
-    }
-  };
-  for (int32_t ring = 0; ring <= rings; ++ring) {
-    if (ring > 0) {
-      const float nearest = static_cast<float>(ring - 1) * cellSize_;
-      if (nearest > range) break;
-      if (count == maxCount && out[count - 1].distSq < nearest * nearest) break;
-    }
-    if (ring == 0) {
-      visit(cx0, cz0);
-      continue;
-    }
-    for (int32_t k = -ring; k <= ring; ++k) {
-      visit(cx0 + k, cz0 - ring);
-      visit(cx0 + k, cz0 + ring);
-    }
-    for (int32_t k = -ring + 1; k <= ring - 1; ++k) {
-      visit(cx0 - ring, cz0 + k);
-      visit(cx0 + ring, cz0 + k);
-    }
+void AgentGrid::Finish() {
+  for (size_t b = 1; b < starts_.size(); ++b) starts_[b] += starts_[b - 1];
+  entries_.resize(added_.size());
+  std::vector<uint32_t>& next = starts_;  // each bucket's next free place, then restored
+  for (const Entry& e : added_) entries_[next[Bucket(e.cx, e.cz)]++] = e;
+  // Every run's next place is now the next run's start: shift back by one run.
+  for (size_t b = starts_.size() - 1; b > 0; --b) starts_[b] = starts_[b - 1];
+  starts_[0] = 0;
+}
+
+int AgentGrid::Neighbours(int self, const float* position, float height, float range, AgentNeighbour* out,
+                          int maxCount) {
+  if (maxCount <= 0 || entries_.empty()) return 0;
+  const uint32_t search = ++search_;
+  if (search == 0) {  // the counter wrapped: no slot may look found already
+    std::fill(seen_.begin(), seen_.end(), 0);
+    search_ = 1;
   }
+  const float rangeSq = range * range;
+  const int32_t x0 = Cell(position[0] - range), x1 = Cell(position[0] + range);
+  const int32_t z0 = Cell(position[2] - range), z1 = Cell(position[2] + range);
+  int found = 0, count = 0;
+  for (int32_t cz = z0; cz <= z1; ++cz)
+    for (int32_t cx = x0; cx <= x1; ++cx) {
+      const uint32_t b = Bucket(cx, cz);
+      for (uint32_t i = starts_[b + 1]; i-- > starts_[b];) {
+        const Entry& e = entries_[i];
+        if (e.cx != cx || e.cz != cz || seen_[static_cast<size_t>(e.index)] == search_) continue;
+        seen_[static_cast<size_t>(e.index)] = search_;
+        if (e.index != self && std::fabs(e.y - position[1]) < (height + e.height) * 0.5f) {
+          const float dx = e.x - position[0], dz = e.z - position[2];
+          const float d = dx * dx + dz * dz;
+          if (d <= rangeSq && (count < maxCount || d < out[count - 1].distSq)) {
+            // Insert in order of distance, after any as near; drop the farthest once full.
+            int at = count < maxCount ? count : maxCount - 1;
+            while (at > 0 && out[at - 1].distSq > d) {
+              out[at] = out[at - 1];
+              --at;
+            }
+            out[at] = {e.index, d};
+            if (count < maxCount) ++count;
+          }
+        }
+        if (++found == kScanLimit) return count;
+      }
+    }
   return count;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
-// Internal to engine/nav: the neighbour search of the engine's crowd. Agents are hashed by
-// square ground cells of a quarter of the largest neighbour range; a search reads rings of
-// cells outward from the agent's own and stops as soon as no farther ring can hold a nearer
-// agent, so in a dense crowd it reads a few cells, not the whole range. Each entry keeps its
-// agent's position and height, so a search touches no agent record.
+// Internal to engine/nav: the neighbour search of the engine's crowd. It sees what Detour's
+// crowd sees, so a dense crowd flows as it did in the play the game was tuned with: an agent
+// weighs the six nearest of the first kScanLimit agents (itself among them) whose footprint
+// lies in its range box, the box's cells read row by row from its low corner. A search for
+// the true six nearest made files of fighters walking the same way brake for the ones ahead
+// of them (mean speed 2.2 against 3.0 units/s with 300 fighters): every agent's avoidance
+// saw a slower agent in front.
 //
-// A search returns the nearest agents within the range (in the ground plane, among those
-// whose height overlaps), nearest first, ties by crowd slot: the same set whatever the order
-// agents were added in, and never a far agent kept in place of a near one.
+// Agents are listed in every square cell their footprint touches (cells of three largest
+// radii, so a footprint touches one to four); a cell lists its agents last added first. The
+// lists lie in one array, each bucket's run together, and each entry keeps its agent's
+// position and height, so a search touches no agent record.
 #include <cstdint>
 #include <vector>
 
@@ -20,28 +23,37 @@ struct AgentNeighbour {
 
 class AgentGrid {
  public:
-  // Empties the grid for `expected` agents and a largest neighbour range of `range`.
-  void Reset(int expected, float range);
-  void Add(int index, const float* position, float height);
-  // Up to `maxCount` agents other than `self` within `range` of `position`, nearest first;
+  // Agents a search reads before it stops, the searcher counted.
+  static constexpr int kScanLimit = 32;
+
+  // Empties the grid for about `expected` agents with slots below `slots`, in cells
+  // `cellSize` wide.
+  void Reset(int expected, int slots, float cellSize);
+  // The agent's footprint is the square of half size `radius` about `position`.
+  void Add(int index, const float* position, float radius, float height);
+  // Lays out the cells for searching; call once after the last Add.
+  void Finish();
+  // Up to `maxCount` agents other than `self` within `range` of `position` (in the ground
+  // plane, among those whose height overlaps), nearest first, ties in the order found;
   // returns how many were written to `out`.
-  int Nearest(int self, const float* position, float height, float range, AgentNeighbour* out,
-              int maxCount) const;
+  int Neighbours(int self, const float* position, float height, float range, AgentNeighbour* out, int maxCount);
 
  private:
   struct Entry {
-    int index, next;
     int32_t cx, cz;
+    int index;
     float x, y, z, height;
   };
   int32_t Cell(float v) const;
   uint32_t Bucket(int32_t cx, int32_t cz) const;
 
-  float cellSize_ = 1;
   float inverseCell_ = 1;
   uint32_t mask_ = 0;
-  std::vector<int> heads_;  // first entry of each bucket, -1 when empty
-  std::vector<Entry> entries_;
+  std::vector<Entry> added_;     // in the order added
+  std::vector<Entry> entries_;   // grouped by bucket, each bucket's run in the order added
+  std::vector<uint32_t> starts_; // bucket b's run is entries_[starts_[b], starts_[b + 1])
+  std::vector<uint32_t> seen_;   // per slot: the last search that found it
+  uint32_t search_ = 0;
 };
 
 }  // namespace cb::nav_detail

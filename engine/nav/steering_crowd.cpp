@@ -36,6 +36,8 @@ constexpr float kTopologyInterval = 0.5f;
 // without jitter).
 constexpr int kPushRounds = 4;
 constexpr float kPushShare = 0.7f;
+// The neighbour grid's cells are this many of the largest agent radius wide (see agent_grid.h).
+constexpr float kGridCellRadii = 3.0f;
 
 bool HasPathTarget(const dtCrowdAgent& ag) {
   return ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
@@ -98,6 +100,7 @@ SteeringCrowd::~SteeringCrowd() {
 bool SteeringCrowd::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   if (maxAgents <= 0 || !nav) return false;
   maxAgents_ = maxAgents;
+  maxAgentRadius_ = maxAgentRadius;
   agents_.reset(new dtCrowdAgent[static_cast<size_t>(maxAgents)]);
   for (int i = 0; i < maxAgents; ++i) {
     agents_[i].active = false;
@@ -368,7 +371,7 @@ void SteeringCrowd::Steer(int index, dtCrowdAgent& ag) {
   if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * 0.25f))
     ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, range, query_, &filter);
   AgentNeighbour near[DT_CROWDAGENT_MAX_NEIGHBOURS];
-  ag.nneis = grid_.Nearest(index, ag.npos, ag.params.height, range, near, DT_CROWDAGENT_MAX_NEIGHBOURS);
+  ag.nneis = grid_.Neighbours(index, ag.npos, ag.params.height, range, near, DT_CROWDAGENT_MAX_NEIGHBOURS);
   for (int k = 0; k < ag.nneis; ++k) ag.neis[k] = {near[k].index, near[k].distSq};
 
   ag.ncorners = 0;
@@ -481,21 +484,20 @@ void SteeringCrowd::update(float dt) {
   if (!agents_ || dt <= 0) return;
   walking_.clear();
   int active = 0;
-  float range = 0;
   for (int i = 0; i < maxAgents_; ++i) {
     const dtCrowdAgent& ag = agents_[i];
     if (!ag.active) continue;
     ++active;
-    range = std::max(range, ag.params.collisionQueryRange);
     if (ag.state == DT_CROWDAGENT_STATE_WALKING) walking_.push_back(i);
   }
   PlanRequested(dt);
   OptimizeTopology(dt);
 
   // Every agent on the mesh is a neighbour, steered this step or not.
-  grid_.Reset(active, range);
+  grid_.Reset(active, maxAgents_, kGridCellRadii * maxAgentRadius_);
   for (int i = 0; i < maxAgents_; ++i)
-    if (agents_[i].active) grid_.Add(i, agents_[i].npos, agents_[i].params.height);
+    if (agents_[i].active) grid_.Add(i, agents_[i].npos, agents_[i].params.radius, agents_[i].params.height);
+  grid_.Finish();
 
   // Desired velocities first, all of them: avoidance weighs each neighbour's.
   for (int i : walking_) Steer(i, agents_[i]);

@@ -7,7 +7,7 @@
 // the engine's meshes never need:
 // - A mesh instance never changes once in use (a rebuild is a new instance), so corridors
 //   and wall boundaries are not re-validated every frame.
-// - Neighbours come from AgentGrid (the six nearest in range), not from a first-found list.
+// - Neighbours come from AgentGrid, which finds what Detour's crowd finds with less work.
 // - An agent with nothing near to avoid takes its desired velocity as it is: sampling would
 //   only approximate it (the velocity nearest the desired one scores best).
 // - The corridor is shortened by a visibility test only while a corner lies beyond the next
@@ -60,6 +60,7 @@ class SteeringCrowd final : public Crowd {
   void PushApart();
 
   int maxAgents_ = 0;
+  float maxAgentRadius_ = 0;
   std::unique_ptr<dtCrowdAgent[]> agents_;
   dtNavMesh* nav_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;

@@ -140,82 +140,72 @@ INSTANTIATE_TEST_SUITE_P(BothLoops, CrowdSteering,
                          ::testing::Values(NavCrowdSteering::Detour, NavCrowdSteering::Engine),
                          [](const auto& info) { return std::string(*EnumInfoOf(info.param).NameOf(int64_t(info.param))); });
 
-// The grid gives the nearest agents in range, nearest first and ties by slot, whatever the
-// order they were added in, leaving out the searching agent, agents beyond the range and
-// agents above or below.
-TEST(AgentGrid, GivesTheNearestInRangeWhateverTheOrderAdded) {
-  struct Item {
-    int index;
-    float x, y, z;
+// What a search should find, worked out through every agent: those whose footprint touches
+// a cell of the range box, in the order of the first such cell (rows from the low corner),
+// later slots first within a cell; the first kScanLimit of them; of those, the nearest in
+// range and height, nearest first, ties in the order found.
+struct GridAgent {
+  float p[3];
+  float radius, height;
+};
+std::vector<std::pair<float, int>> ReferenceNeighbours(const std::vector<GridAgent>& agents, int self, float cell,
+                                                      float range, int maxCount) {
+  const float inverseCell = 1.0f / cell;
+  auto cellOf = [&](float v) { return static_cast<int>(std::floor(v * inverseCell)); };
+  const GridAgent& me = agents[static_cast<size_t>(self)];
+  const int x0 = cellOf(me.p[0] - range), x1 = cellOf(me.p[0] + range);
+  const int z0 = cellOf(me.p[2] - range), z1 = cellOf(me.p[2] + range);
+  struct Found {
+    int cz, cx, slot;
   };
-  std::vector<Item> items = {
-      {0, 0, 0, 0},       // the searcher
-      {1, 1, 0, 0},       // 1 away
-      {2, 0, 0, -1},      // 1 away, a later slot than 1
-      {3, 2.9f, 0, 0},    // just in range
-      {4, 3.1f, 0, 0},    // just out of range
-      {5, 0.5f, 5, 0},    // near in the ground plane, but a floor above
-      {6, -2, 0, 2},      // 2.83 away
-      {7, -0.5f, 0, 0.5f},  // 0.71 away
-      {8, 0, 0, 2.5f},    // 2.5 away
-      {9, -20, 0, -20},   // far away, in another cell
-  };
-  const std::vector<int> expected = {7, 1, 2, 8, 6, 3};
-  std::mt19937 shuffle(7);
-  for (int round = 0; round < 6; ++round) {
-    AgentGrid grid;
-    grid.Reset(static_cast<int>(items.size()), 3.0f);
-    for (const Item& it : items) {
-      const float p[3] = {it.x, it.y, it.z};
-      grid.Add(it.index, p, 2.0f);
-    }
-    const float at[3] = {0, 0, 0};
-    AgentNeighbour out[6];
-    const int n = grid.Nearest(0, at, 2.0f, 3.0f, out, 6);
-    std::vector<int> got;
-    for (int k = 0; k < n; ++k) got.push_back(out[k].index);
-    EXPECT_EQ(got, expected) << "round " << round;
-    AgentNeighbour two[2];
-    ASSERT_EQ(grid.Nearest(0, at, 2.0f, 3.0f, two, 2), 2);
-    EXPECT_EQ(two[0].index, 7);
-    EXPECT_EQ(two[1].index, 1);
-    std::shuffle(items.begin(), items.end(), shuffle);
+  std::vector<Found> found;
+  for (size_t j = 0; j < agents.size(); ++j) {
+    const GridAgent& o = agents[j];
+    const int ax0 = std::max(x0, cellOf(o.p[0] - o.radius)), ax1 = std::min(x1, cellOf(o.p[0] + o.radius));
+    const int az0 = std::max(z0, cellOf(o.p[2] - o.radius)), az1 = std::min(z1, cellOf(o.p[2] + o.radius));
+    if (ax0 <= ax1 && az0 <= az1) found.push_back({az0, ax0, static_cast<int>(j)});
   }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.cz != b.cz ? a.cz < b.cz : a.cx != b.cx ? a.cx < b.cx : a.slot > b.slot;
+  });
+  found.resize(std::min<size_t>(found.size(), AgentGrid::kScanLimit));
+  std::vector<std::pair<float, int>> out;
+  for (const Found& f : found) {
+    const GridAgent& o = agents[static_cast<size_t>(f.slot)];
+    if (f.slot == self || std::fabs(o.p[1] - me.p[1]) >= (me.height + o.height) * 0.5f) continue;
+    const float dx = o.p[0] - me.p[0], dz = o.p[2] - me.p[2];
+    if (dx * dx + dz * dz <= range * range) out.push_back({dx * dx + dz * dz, f.slot});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.resize(std::min<size_t>(out.size(), static_cast<size_t>(maxCount)));
+  return out;
 }
 
-// Crowds dense and sparse, over cell borders and at odd heights: the grid's answer is the one
-// a search through every agent gives.
-TEST(AgentGrid, AgreesWithASearchThroughEveryAgent) {
-  struct Agent {
-    float p[3];
-    float height;
-  };
+// Crowds dense (the scan stops early) and sparse, footprints over cell borders, agents at odd
+// heights and two on one spot: the grid finds what the reference finds, search after search.
+TEST(AgentGrid, FindsWhatASearchThroughEveryAgentFinds) {
   std::mt19937 rng(11);
+  const float cell = 3.0f, range = 6.0f;
   for (float spread : {3.0f, 12.0f, 60.0f}) {
-    std::uniform_real_distribution<float> ground(-spread, spread), up(0, 3), tall(1, 2.5f);
-    std::vector<Agent> agents(300);
-    for (Agent& a : agents) a = {{ground(rng), up(rng), ground(rng)}, tall(rng)};
-    agents[5] = agents[4];  // two on one spot: the tie goes to the lower slot
-    const float range = 6.0f;
+    std::uniform_real_distribution<float> ground(-spread, spread), up(0, 3), tall(1, 2.5f), wide(0.3f, 1.0f);
+    std::vector<GridAgent> agents(300);
+    for (GridAgent& a : agents) a = {{ground(rng), up(rng), ground(rng)}, wide(rng), tall(rng)};
+    agents[5] = agents[4];
     AgentGrid grid;
-    grid.Reset(static_cast<int>(agents.size()), range);
-    for (size_t i = 0; i < agents.size(); ++i) grid.Add(static_cast<int>(i), agents[i].p, agents[i].height);
-    for (size_t self = 0; self < agents.size(); ++self) {
-      const Agent& me = agents[self];
-      std::vector<std::pair<float, int>> all;
-      for (size_t j = 0; j < agents.size(); ++j) {
-        const Agent& o = agents[j];
-        if (j == self || std::fabs(o.p[1] - me.p[1]) >= (me.height + o.height) * 0.5f) continue;
-        const float dx = o.p[0] - me.p[0], dz = o.p[2] - me.p[2];
-        if (dx * dx + dz * dz <= range * range) all.push_back({dx * dx + dz * dz, static_cast<int>(j)});
+    grid.Reset(static_cast<int>(agents.size()), static_cast<int>(agents.size()), cell);
+    for (size_t i = 0; i < agents.size(); ++i)
+      grid.Add(static_cast<int>(i), agents[i].p, agents[i].radius, agents[i].height);
+    grid.Finish();
+    for (int self = 0; self < static_cast<int>(agents.size()); ++self) {
+      for (int maxCount : {6, 2}) {
+        AgentNeighbour out[6];
+        const int n = grid.Neighbours(self, agents[static_cast<size_t>(self)].p,
+                                      agents[static_cast<size_t>(self)].height, range, out, maxCount);
+        std::vector<std::pair<float, int>> got;
+        for (int k = 0; k < n; ++k) got.push_back({out[k].distSq, out[k].index});
+        ASSERT_EQ(got, ReferenceNeighbours(agents, self, cell, range, maxCount))
+            << "spread " << spread << ", agent " << self << ", up to " << maxCount;
       }
-      std::sort(all.begin(), all.end());
-      all.resize(std::min<size_t>(all.size(), 6));
-      AgentNeighbour out[6];
-      const int n = grid.Nearest(static_cast<int>(self), me.p, me.height, range, out, 6);
-      std::vector<std::pair<float, int>> got;
-      for (int k = 0; k < n; ++k) got.push_back({out[k].distSq, out[k].index});
-      ASSERT_EQ(got, all) << "spread " << spread << ", agent " << self;
     }
   }
 }
