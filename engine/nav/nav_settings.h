@@ -16,12 +16,13 @@ constexpr int32_t kDefaultNavBuildThreads = 4;
 constexpr int32_t kInitialCrowdSize = 256;
 constexpr float kDefaultFineAvoidanceRadius = 20.0f;
 
-// Which loop steers the crowd: Detour's own crowd, or the engine's (the same rules with less
-// work per agent: neighbours from a hash of ground cells, no per-frame path re-checks on meshes
-// that never change, no velocity sampling with nothing near to avoid).
+// Which loop steers the crowd: Detour's own crowd, or the engine's (the same rules and the same
+// neighbours with less work per agent: no per-frame path re-checks on meshes that never
+// change, no velocity sampling with nothing near to avoid). A dense crowd walks at the same
+// pace under either.
 enum class NavCrowdSteering : int32_t { Detour, Engine };
 const EnumInfo& EnumInfoOf(NavCrowdSteering);
-constexpr NavCrowdSteering kDefaultCrowdSteering = NavCrowdSteering::Detour;
+constexpr NavCrowdSteering kDefaultCrowdSteering = NavCrowdSteering::Engine;
 
 class NavSettings : public Component {
   CB_COMPONENT(NavSettings, Component)
