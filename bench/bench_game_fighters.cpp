@@ -11,6 +11,9 @@
 //   BM_FightingFighterScaling   N = 100, 300, 1000 in one run, with ms_100, ms_300, ms_1000
 //                               and the ratios ms_1000 / ms_100 (linear: 10) and
 //                               real_time_300 (times real time of the 300-fighter frame)
+//   BM_FightingFighterStates/N  not a timing: the timed frames played once more, counting in
+//                               each what the field's fighters do (means per frame): seeing
+//                               the player, walking, within melee reach, standing without it
 // Every figure is wall-clock; the cpu_ counters give the same in the thread's CPU time, which
 // a busy machine disturbs less (it leaves out the time the run waited for a core).
 #include <benchmark/benchmark.h>
@@ -24,6 +27,7 @@
 #include "engine/nav/nav_agent.h"
 #include "game/ai/ai_controller.h"
 #include "game/combat/character.h"
+#include "game/flow/game_managers.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/nav_builder.h"
 #include "game/player/player_controller.h"
@@ -108,6 +112,38 @@ struct FightingField {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
   }
 
+  // What the field's own fighters (not the section's) do in one frame. Walking is moving at
+  // more than a tenth of walking pace; a melee fighter is in reach when its strike loop would
+  // strike (the squared distance under the tuned reach).
+  struct FighterStates {
+    int seeingPlayer = 0, walking = 0, meleeInReach = 0, meleeStanding = 0, shootersStanding = 0;
+  };
+  FighterStates CountStates() const {
+    FighterStates states;
+    const cb::SceneObject* holder = section->sceneObject().FindChild("Fighters");
+    const cb::SceneObject* player = &game.hub->player->sceneObject();
+    const float reach = game.hub->enemyMeleeAttackDistance;
+    for (int i = 0; holder && i < holder->childCount(); ++i) {
+      // A fighter's controller sits on a child of the root the template was cloned as.
+      const AIController* ai = holder->child(i)->GetComponentInChildren<AIController>();
+      const cb::SceneObject* fighter = ai ? &ai->sceneObject() : nullptr;
+      const Character* c = ai ? ai->character.get() : nullptr;
+      const cb::NavAgent* agent = ai ? ai->navigationAgent.get() : nullptr;
+      if (!c || !agent || !fighter) continue;
+      const bool sees = c->currentTarget.get() == player;
+      const bool walking = agent->velocity().SqrLength() > 0.01f * agent->speed * agent->speed;
+      const bool melee = ai->aiType == AIType::EnemyMelee;
+      const bool inReach =
+          melee && sees && GameManagers::Distance(fighter->transform().position(), player->transform().position()) < reach;
+      states.seeingPlayer += sees;
+      states.walking += walking;
+      states.meleeInReach += inReach;
+      states.meleeStanding += melee && !walking && !inReach;
+      states.shootersStanding += !melee && !walking;
+    }
+    return states;
+  }
+
   void Report(benchmark::State& state, FrameCost cost) const {
     int onMesh = 0;
     for (const cb::NavAgent* agent : game.scene->FindComponents<cb::NavAgent>()) onMesh += agent->isOnNavMesh();
@@ -132,6 +168,23 @@ void BM_FightingFighters(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FightingFighters)->Arg(100)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FightingFighterStates(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  double sums[5] = {};
+  for (auto _ : state) {
+    FightingField field(n);
+    for (int f = 0; f < kTimedFrames; ++f) {
+      field.game.scene->RunFrame(kFrame);
+      const FightingField::FighterStates s = field.CountStates();
+      const int counts[5] = {s.seeingPlayer, s.walking, s.meleeInReach, s.meleeStanding, s.shootersStanding};
+      for (int i = 0; i < 5; ++i) sums[i] += counts[i];
+    }
+  }
+  const char* names[5] = {"seeing_player", "walking", "melee_in_reach", "melee_standing", "shooters_standing"};
+  for (int i = 0; i < 5; ++i) state.counters[names[i]] = sums[i] / kTimedFrames;
+}
+BENCHMARK(BM_FightingFighterStates)->Arg(100)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FightingFighterScaling(benchmark::State& state) {
   double ms[3] = {}, cpu[3] = {};
