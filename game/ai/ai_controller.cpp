@@ -171,10 +171,13 @@ void AIController::Update() {
     return;
   }
   // The cry's clip, when the scene has a sound manager; SpotPlayer names a missing one only
-  // when it has something to play.
-  SoundManager* sounds = gm.soundManager.get();
-  SpotPlayer(Read(gm, ParametersOf(aiType).spotAngle), sounds ? sounds->enemySpotsPlayer : SoundManager::Clip(),
-             gm.volumeEnemySpotsPlayer);
+  // when it has something to play. The clip is handed on by reference: a copy would count its
+  // shared asset up and down for every fighter every frame.
+  const float spotAngle = Read(gm, ParametersOf(aiType).spotAngle);
+  if (SoundManager* sounds = gm.soundManager.get())
+    SpotPlayer(spotAngle, sounds->enemySpotsPlayer, gm.volumeEnemySpotsPlayer);
+  else
+    SpotPlayer(spotAngle, SoundManager::Clip(), gm.volumeEnemySpotsPlayer);
 }
 
 void AIController::SpotPlayer(float enemySpotAngle, const cb::AssetRef<cb::SoundClip>& soundToPlay, float volume) {
