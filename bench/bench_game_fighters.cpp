@@ -13,7 +13,7 @@
 //                               real_time_300 (times real time of the 300-fighter frame)
 //   BM_FightingFighterStates/N  not a timing: the timed frames played once more, counting in
 //                               each what the field's fighters do (means per frame): seeing
-//                               the player, walking, within melee reach, standing without it
+//                               the player, walking, attacking, within melee reach, waiting
 // Every figure is wall-clock; the cpu_ counters give the same in the thread's CPU time, which
 // a busy machine disturbs less (it leaves out the time the run waited for a core).
 #include <benchmark/benchmark.h>
@@ -113,10 +113,11 @@ struct FightingField {
   }
 
   // What the field's own fighters (not the section's) do in one frame. Walking is moving at
-  // more than a tenth of walking pace; a melee fighter is in reach when its strike loop would
-  // strike (the squared distance under the tuned reach).
+  // more than a tenth of walking pace. Attacking is a shooter with the player as its target
+  // (its loop fires whether it walks or not) or a melee fighter within reach (the squared
+  // distance under the tuned reach, where its loop strikes); waiting is neither.
   struct FighterStates {
-    int seeingPlayer = 0, walking = 0, meleeInReach = 0, meleeStanding = 0, shootersStanding = 0;
+    int seeingPlayer = 0, walking = 0, attacking = 0, meleeInReach = 0, waiting = 0;
   };
   FighterStates CountStates() const {
     FighterStates states;
@@ -135,11 +136,12 @@ struct FightingField {
       const bool melee = ai->aiType == AIType::EnemyMelee;
       const bool inReach =
           melee && sees && GameManagers::Distance(fighter->transform().position(), player->transform().position()) < reach;
+      const bool attacking = melee ? inReach : sees;
       states.seeingPlayer += sees;
       states.walking += walking;
+      states.attacking += attacking;
       states.meleeInReach += inReach;
-      states.meleeStanding += melee && !walking && !inReach;
-      states.shootersStanding += !melee && !walking;
+      states.waiting += !walking && !attacking;
     }
     return states;
   }
@@ -177,11 +179,11 @@ void BM_FightingFighterStates(benchmark::State& state) {
     for (int f = 0; f < kTimedFrames; ++f) {
       field.game.scene->RunFrame(kFrame);
       const FightingField::FighterStates s = field.CountStates();
-      const int counts[5] = {s.seeingPlayer, s.walking, s.meleeInReach, s.meleeStanding, s.shootersStanding};
+      const int counts[5] = {s.seeingPlayer, s.walking, s.attacking, s.meleeInReach, s.waiting};
       for (int i = 0; i < 5; ++i) sums[i] += counts[i];
     }
   }
-  const char* names[5] = {"seeing_player", "walking", "melee_in_reach", "melee_standing", "shooters_standing"};
+  const char* names[5] = {"seeing_player", "walking", "attacking", "melee_in_reach", "waiting"};
   for (int i = 0; i < 5; ++i) state.counters[names[i]] = sums[i] / kTimedFrames;
 }
 BENCHMARK(BM_FightingFighterStates)->Arg(100)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
