@@ -2,7 +2,8 @@
 // chapter whose arena is stretched down -z to hold N enemy fighters on a grid, half plain
 // shooters and half melee fighters, every one of them seeing the player (view radius the
 // length of the field, full circle) and fighting it. The player stands at the front of the
-// field and cannot die; the enemies cannot die either, so N stays N for the whole run.
+// field, cannot die and cannot be pushed back (the melee crowd would shove it behind the base
+// door, where no enemy targets it); the enemies cannot die either, so N stays N for the whole run.
 // The cost is the steady one: a warm-up of kWarmUpFrames after the fighters are placed (their
 // first scans, the melee crowd setting off), then the mean of kTimedFrames frames, all at
 // the game's fixed 1/60 s. Pin it to one core (taskset -c K) for figures worth comparing.
@@ -25,6 +26,7 @@
 
 #include "bench/shipped_game.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/rigid_body.h"
 #include "game/ai/ai_controller.h"
 #include "game/combat/character.h"
 #include "game/flow/game_managers.h"
@@ -88,6 +90,9 @@ struct FightingField {
     Character& player = *hub.PlayerCharacter();
     player.health = kUnkillable;
     hub.player->transform().SetPosition({0, 0.51f, -14});
+    // The melee crowd would push the player back behind the base door, where no enemy targets
+    // it any more: the player holds its ground.
+    if (player.mainBody) player.mainBody->freezePositionX = player.mainBody->freezePositionZ = true;
     for (int f = 0; f < kWarmUpFrames; ++f) game.scene->RunFrame(kFrame);
   }
 
