@@ -83,22 +83,22 @@ void BaseShopPanelController::UpdateTexts() {
   const GameManagers& gm = *gmp;
   const int32_t coins = CoinsOf(gm);
 
-  SetText(*this, damageText, "damageText", cb::FormatFloat(gm.playerCurrentDamage));
-  SetText(*this, damageCostText, "damageCostText", cb::FormatFloat(gm.damageUpgradeCurrentCost));
+  SetText(*this, damageText, "damageText", damageShown_.Of(gm.playerCurrentDamage));
+  SetText(*this, damageCostText, "damageCostText", damageCostShown_.Of(gm.damageUpgradeCurrentCost));
   SetFill(*this, damageFillBar, "damageFillBar", gm.playerCurrentDamage / 100);
   SetPlusButtonState(*this, gm, Affordable(gm.damageUpgradeCurrentCost, coins), damagePlus, "damagePlus",
                      damagePlusButton, "damagePlusButton");
 
   if (const Character* player = gm.PlayerCharacter()) {
     SetText(*this, healthText, "healthText",
-            cb::FormatFloat(player->health) + "/" + cb::FormatFloat(gm.playerCurrentHealth));
+            healthShown_.Of(player->health) + "/" + maximumHealthShown_.Of(gm.playerCurrentHealth));
     SetFill(*this, healthFillBar, "healthFillBar", player->health / gm.playerCurrentHealth);
   }
-  SetText(*this, healthCostText, "healthCostText", cb::FormatFloat(gm.healthUpgradeCurrentCost));
+  SetText(*this, healthCostText, "healthCostText", healthCostShown_.Of(gm.healthUpgradeCurrentCost));
   SetPlusButtonState(*this, gm, Affordable(gm.healthUpgradeCurrentCost, coins), healthPlus, "healthPlus",
                      healthPlusButton, "healthPlusButton");
 
-  const std::string cost = cb::FormatFloat(gm.fireRateUpgradeCurrentCost);
+  const std::string& cost = fireRateCostShown_.Of(gm.fireRateUpgradeCurrentCost);
   SetText(*this, fireRateText, "fireRateText", cb::FormatInt(FireRateShown(gm)));
   SetText(*this, fireRateCostText, "fireRateCostText", cost);
   SetFill(*this, fireRateFillBar, "fireRateFillBar", UIManager::FireRateOf(gm).fill);

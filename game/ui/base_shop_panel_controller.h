@@ -11,6 +11,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/ui/float_text.h"
 
 namespace cagebreak {
 
@@ -50,6 +51,10 @@ class BaseShopPanelController : public cb::Component {
 
  private:
   void AfterPurchase(GameManagers& gm);
+
+  // The texts of the numbers shown, each formatted again only once its number changes.
+  FloatText damageShown_, damageCostShown_, healthShown_, maximumHealthShown_, healthCostShown_,
+      fireRateCostShown_;
 };
 
 // The hub's base shop panel refreshes its lines; nothing while the UI manager or its panel is

@@ -25,9 +25,9 @@ void GangShopPanelController::UpdateTexts() {
   const GameManagers* gm = NeedReference(*this, gameManagers, "gameManagers");
   if (!gm) return;
   if (cb::UIText* t = NeedReference(*this, gangAmountText, "gangAmountText"))
-    t->SetText(cb::FormatFloat(gm->currentGangMemberAmount));
+    t->SetText(gangAmountShown_.Of(gm->currentGangMemberAmount));
   if (cb::UIText* t = NeedReference(*this, gangCostText, "gangCostText"))
-    t->SetText(cb::FormatFloat(gm->gangUpgradeCurrentCost));
+    t->SetText(gangCostShown_.Of(gm->gangUpgradeCurrentCost));
   const CurrencyManager* currency = gm->currencyManager.get();
   SetPlusButtonState(*this, *gm, Affordable(gm->gangUpgradeCurrentCost, currency ? currency->coins : 0),
                      gangPlus, "gangPlus", gangPlusButton, "gangPlusButton");

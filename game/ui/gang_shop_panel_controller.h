@@ -5,6 +5,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/ui/float_text.h"
 
 namespace cagebreak {
 
@@ -21,6 +22,10 @@ class GangShopPanelController : public cb::Component {
 
   void UpdateTexts();
   void BuyGangMembers();
+
+ private:
+  // Each formatted again only once its number changes.
+  FloatText gangAmountShown_, gangCostShown_;
 };
 
 }  // namespace cagebreak

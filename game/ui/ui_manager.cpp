@@ -125,8 +125,8 @@ void UIManager::UpdateStatTexts() {
   } else {
     WarnMissingReference(*gm, "currencyManager");
   }
-  UpdateTexts(damageAmountTexts, cb::FormatFloat(gm->playerCurrentDamage));
-  UpdateTexts(gangAmountTexts, cb::FormatFloat(gm->currentGangMemberAmount));
+  UpdateTexts(damageAmountTexts, damageAmountShown_.Of(gm->playerCurrentDamage));
+  UpdateTexts(gangAmountTexts, gangAmountShown_.Of(gm->currentGangMemberAmount));
   UpdateImagesFillAmount(fireRateFillBars, fireRate.fill);
   if (const Character* player = gm->PlayerCharacter()) {
     UpdateImagesFillAmount(healthFillBars, player->health / gm->playerCurrentHealth);

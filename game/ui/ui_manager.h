@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/ui/float_text.h"
 #include "game/ui/screen.h"
 
 namespace cagebreak {
@@ -78,6 +79,9 @@ class UIManager : public cb::Component {
   template <typename Panel>
   void UpdateShopPanelTexts(const cb::Ref<Panel>& panel, const char* field);
   void DrawWinScreen();
+
+  // The stat numbers' texts, each formatted again only once its number changes.
+  FloatText damageAmountShown_, gangAmountShown_;
 };
 
 }  // namespace cagebreak
