@@ -50,19 +50,24 @@ void PhysicsWorld::Add(RigidBody& b) {
   rec->rb->setFlags(rec->rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   rec->owner.body = rec.get();
   rec->rb->setUserPointer(&rec->owner);
-  rec->kinematic = b.isKinematic;
   rec->rb->setLinearVelocity(ToBt(b.velocity_));
   rec->rb->setAngularVelocity(ToBt(b.angularVelocity_));
   b.record_ = rec.get();
   BodyRecord& r = *rec;
+  r.index = w.bodies.size();
+  BodyHot& hot = w.bodyHot.emplace_back();
+  hot.record = &r;
+  hot.body = &b;
+  hot.rb = r.rb.get();
+  hot.kinematic = b.isKinematic;
   w.bodies.push_back(std::move(rec));
   // Forces gathered before the body last left the world still apply.
   w.Force(r);
-  w.SyncBody(r);
+  w.SyncBody(r.hot());
   // Bullet works out a kinematic body's velocity from its last pose: start it at rest.
   r.rb->setInterpolationWorldTransform(r.rb->getWorldTransform());
-  for (auto& other : w.bodies)
-    if (other.get() != &r && other->body->sceneObject().IsChildOf(b.sceneObject())) other->bodyAbove = true;
+  for (BodyHot& other : w.bodyHot)
+    if (other.record != &r && other.body->sceneObject().IsChildOf(b.sceneObject())) other.bodyAbove = true;
   // Colliders below look for their owner again; the nearest body wins.
   for (auto& c : w.colliders)
     if (c->collider->sceneObject().IsChildOf(b.sceneObject())) {
@@ -87,11 +92,11 @@ void PhysicsWorld::Remove(RigidBody& b, bool reportExits) {
     w.Unplace(*c);
     c->body = nullptr;
   }
-  if (rec->inWorld && reportExits) w.WakeAround(*rec->rb);
+  if (rec->hot().inWorld && reportExits) w.WakeAround(*rec->rb);
   w.Unforce(*rec);
   w.LeaveWorld(*rec);
   b.record_ = nullptr;
-  std::erase_if(w.bodies, [rec](const auto& p) { return p.get() == rec; });
+  w.DropBody(*rec);
   // At scene teardown the colliders go next, and their ancestors may be gone already.
   if (!reportExits) return;
   for (ColliderRecord* c : owned) w.SyncCollider(*c);

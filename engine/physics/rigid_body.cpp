@@ -42,7 +42,7 @@ Vec3 RigidBody::velocity() const {
 
 void RigidBody::SetVelocity(Vec3 v) {
   velocity_ = v;
-  if (record_ && !record_->kinematic) {
+  if (record_ && !record_->hot().kinematic) {
     record_->rb->setLinearVelocity(ToBt(v));
     record_->rb->activate(true);
   }
@@ -54,8 +54,8 @@ Vec3 RigidBody::angularVelocity() const {
 
 void RigidBody::SetAngularVelocity(Vec3 w) {
   angularVelocity_ = w;
-  if (record_) record_->spinSet = true;
-  if (record_ && !record_->kinematic) {
+  if (record_) record_->hot().spinSet = true;
+  if (record_ && !record_->hot().kinematic) {
     record_->rb->setAngularVelocity(ToBt(w));
     record_->rb->activate(true);
   }

@@ -133,7 +133,7 @@ struct Candidates : btBroadphaseRayCallback {
 const btDbvtVolume* LeafBoxOf(const ColliderRecord& c) {
   const btCollisionObject* o = nullptr;
   if (c.object) o = c.object.get();
-  else if (c.placed && c.isChild() && c.body->inWorld) o = c.body->rb.get();
+  else if (c.placed && c.isChild() && c.body->hot().inWorld) o = c.body->rb.get();
   if (!o || !o->getBroadphaseHandle()) return nullptr;
   return &static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
 }

@@ -29,9 +29,16 @@ struct ColliderRecord;
 // by creation serial, with the write count of its transform. Compared link by link, so any
 // write to the object or an ancestor, or a reparenting, shows, and nothing else does (a
 // 32-bit write count would have to come round exactly between two reads).
-class TransformChainStamp {
+//
+// The sync reads every stamp at every step: the count and the first three links share one
+// cache line (a body's chain in a level: itself, its holder, its section), the next four the
+// line after; only a chain deeper than seven goes to the heap.
+class alignas(64) TransformChainStamp {
  public:
   enum class Change { None, Moved, Reparented };
+  TransformChainStamp() = default;
+  TransformChainStamp(const TransformChainStamp& o) { *this = o; }
+  TransformChainStamp& operator=(const TransformChainStamp& o);
   // How the chain differs from the stamp, which then holds the chain as it is now.
   // Reparented also when never read before.
   Change Update(const SceneObject& o);
@@ -47,16 +54,13 @@ class TransformChainStamp {
     uint64_t serial = 0;
     uint32_t version = 0;
   };
-  // A game object's chain is short: its links live in the stamp itself, so reading them
-  // touches no memory of their own (the sync reads every stamp at every step); the links of a
-  // deeper chain from kNear on go to the heap.
-  static constexpr size_t kNear = 6;
-  Link& At(size_t i) { return i < kNear ? near_[i] : far_[i - kNear]; }
-  const Link& At(size_t i) const { return i < kNear ? near_[i] : far_[i - kNear]; }
+  static constexpr size_t kNear = 7;
+  Link& At(size_t i) { return i < kNear ? near_[i] : (*far_)[i - kNear]; }
+  uint32_t size_ = 0;
+  std::unique_ptr<std::vector<Link>> far_;  // holds size_ - kNear links when size_ is above kNear
   std::array<Link, kNear> near_{};
-  std::vector<Link> far_;  // holds size_ - kNear links when size_ is above kNear
-  size_t size_ = 0;
 };
+static_assert(sizeof(TransformChainStamp) == 128);
 
 // What a Bullet collision object stands for: a body's compound of solid colliders, or one
 // collider's own object (a trigger volume, or a static collider).
@@ -68,83 +72,95 @@ struct ObjectOwner {
 };
 
 struct ColliderRecord {
+  // What the sync reads of every collider at every step comes first, in as few cache lines
+  // as it fits: the pointers and flags, the chain, then the scale and shape it compares.
   Collider* collider = nullptr;
   const SceneObject* sceneObject = nullptr;  // the collider's, for the queries' live layer test
   PhysicsWorldImpl* world = nullptr;
-  uint64_t serial = 0;  // order of first entry into the world; orders events and overlaps
   BodyRecord* body = nullptr;  // owner, or nullptr when static
+  uint64_t serial = 0;  // order of first entry into the world; orders events and overlaps
   bool placed = false;         // has a shape and a place (child or own object) in the world
   bool ownerStale = false;     // a body joined up its chain: look for the nearest one again
+  bool trigger = false;
+  int layer = 0;
+  // A child of its body's compound (solid, with a body) ...
+  int childIndex = -1;
+  int pairCount = 0;  // entries of PhysicsWorldImpl::pairs naming it
+  // ... or an object of its own.
+  std::unique_ptr<btCollisionObject> object;
 
   TransformChainStamp chain;  // of its object, as last read
   Vec3 lossyScale{1, 1, 1};
   ColliderShape shape;
-  bool trigger = false;
-  int layer = 0;
-  int pairCount = 0;  // entries of PhysicsWorldImpl::pairs naming it
 
+  btTransform local = btTransform::getIdentity();  // in the body object's frame (a child)
   std::unique_ptr<btCollisionShape> btShape;
   std::vector<btScalar> meshVertices;  // baked at world scale, in the object's axes
   std::vector<int> meshIndices;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-
-  // A child of its body's compound (solid, with a body) ...
-  int childIndex = -1;
-  btTransform local = btTransform::getIdentity();  // in the body object's frame
-  // ... or an object of its own.
-  std::unique_ptr<btCollisionObject> object;
   ObjectOwner owner;
 
   bool isChild() const { return body != nullptr && !trigger && shape.kind != ShapeKind::Mesh; }
   btTransform WorldPose() const;
 };
 
-struct BodyRecord {
+// Which gravity a body was last handed: Bullet's setter runs again only when it changes (the
+// world's gravity changing sets every body's back to Unknown).
+enum class GravityHanded : uint8_t { Unknown, Off, On };
+
+// What the step's passes (sync, force application, write-back, contact collection) read of a
+// body at every step, in one array for all bodies (PhysicsWorldImpl::bodyHot, in the bodies'
+// order): a body's flags and pointers fill one cache line, its chain stamp the next.
+struct alignas(64) BodyHot {
+  BodyRecord* record = nullptr;
   RigidBody* body = nullptr;
-  PhysicsWorldImpl* world = nullptr;
-  std::unique_ptr<btRigidBody> rb;
-  std::unique_ptr<btCompoundShape> compound;
-  btEmptyShape empty;
-  ObjectOwner owner;
-  std::vector<ColliderRecord*> children;  // solid colliders in serial order = compound order
-  bool inWorld = false;
-  bool shapeDirty = true;   // rebuild the compound and the mass properties
-  bool filterDirty = false;  // re-enter the world so pairs are found again
-  bool kinematic = false;
+  btRigidBody* rb = nullptr;
   float mass = 1;
   // The drags Bullet's damping was last worked out from; NaN until the first sync.
   float drag = std::numeric_limits<float>::quiet_NaN();
   float angularDrag = std::numeric_limits<float>::quiet_NaN();
-  TransformChainStamp chain;  // of its object, as last read or written
+  // The freeze flags (bits 0-5: position x y z, rotation x y z) last handed to Bullet.
+  int8_t freezeBits = -1;
+  bool kinematic = false;
+  bool inWorld = false;
+  bool spinSet = false;  // the game set an angular velocity since the last sync
   // Some object up the chain may carry a body (the write-back may move it): set when the
   // chain changes or a body joins above, cleared only when a new chain holds none.
   bool bodyAbove = true;
   // Forces gathered on the RigidBody wait in PhysicsWorldImpl::forced for the next step.
   bool forced = false;
-  // The freeze flags (bits 0-5: position x y z, rotation x y z) and the gravity last handed
-  // to Bullet; Bullet's setters run again only when they change.
-  int freezeBits = -1;
-  bool spinSet = false;  // the game set an angular velocity since the last sync
-  btVector3 gravity{0, 0, 0};
-  bool gravityKnown = false;
-
+  GravityHanded gravity = GravityHanded::Unknown;
   // Bullet's body frame sits at the centre of mass: the volume-weighted centre of the solid
   // colliders, offset from the object's origin in the object's axes.
-  void SetCenterOfMass(const btVector3& c) {
-    centerOfMass = c;
-    toObject = btTransform(btQuaternion::getIdentity(), -c);
-    toBullet = btTransform(btQuaternion::getIdentity(), c);
-  }
-  const btVector3& CenterOfMass() const { return centerOfMass; }
-
-  btTransform ObjectPose() const { return rb->getWorldTransform() * toObject; }
-  btTransform BulletPose(const btTransform& objectPose) const { return objectPose * toBullet; }
-
- private:
   btVector3 centerOfMass{0, 0, 0};
-  // The shifts between the object's frame and Bullet's, made once per centre of mass.
-  btTransform toObject = btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0));
-  btTransform toBullet = btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0));
+  TransformChainStamp chain;  // of its object, as last read or written
+
+  // The shifts between the object's frame and Bullet's are bare offsets (the basis built
+  // from Bullet's identity turn is the identity matrix, bit for bit).
+  btTransform ObjectPose() const {
+    return rb->getWorldTransform() * btTransform(btMatrix3x3::getIdentity(), -centerOfMass);
+  }
+  btTransform BulletPose(const btTransform& objectPose) const {
+    return objectPose * btTransform(btMatrix3x3::getIdentity(), centerOfMass);
+  }
+};
+static_assert(sizeof(BodyHot) == 192);
+
+// A body's Bullet objects and what only rare passes read; what every step reads is in its
+// BodyHot.
+struct BodyRecord {
+  RigidBody* body = nullptr;
+  PhysicsWorldImpl* world = nullptr;
+  size_t index = 0;  // in PhysicsWorldImpl::bodies and bodyHot
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  ObjectOwner owner;
+  std::vector<ColliderRecord*> children;  // solid colliders in serial order = compound order
+  bool shapeDirty = true;   // rebuild the compound and the mass properties
+  bool filterDirty = false;  // re-enter the world so pairs are found again
+
+  BodyHot& hot() const;
 };
 
 // Whether a contact between colliders of these bodies (nullptr: static) is reported: never
@@ -153,7 +169,7 @@ struct BodyRecord {
 inline bool MayReportContact(const BodyRecord* a, const BodyRecord* b, bool trigger) {
   if (a && a == b) return false;
   if (trigger) return a || b;
-  return (a && !a->kinematic) || (b && !b->kinematic);
+  return (a && !a->hot().kinematic) || (b && !b->hot().kinematic);
 }
 
 struct EffectiveSettings {
@@ -279,6 +295,7 @@ struct PhysicsWorldImpl {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   ColliderLayerIndex collidersByLayer;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::vector<BodyHot> bodyHot;  // bodies[i]'s at i
   uint64_t nextSerial = 1;
   size_t bodyRebuilds = 0;  // compounds built since the world began: a storm of them shows
   EffectiveSettings settings;
@@ -288,13 +305,15 @@ struct PhysicsWorldImpl {
   std::map<PairKey, PairState> pairs;
   std::vector<ContactEvent> pendingExits;  // pairs ended by a collider leaving
   std::vector<btCollisionObject*> queryScratch;  // a query's broadphase candidates, kept for reuse
-  std::vector<std::pair<int, BodyRecord*>> writeBackScratch;  // moved bodies by depth
+  std::vector<std::pair<int, BodyHot*>> writeBackScratch;  // moved bodies by depth
   std::vector<BodyRecord*> forced;  // bodies with forces gathered since the last step
   // Trigger volumes of dynamic bodies, in the colliders' order: they follow their bodies
   // after every step. Listed again when one is placed or unplaced or a body turns kinematic.
   std::vector<ColliderRecord*> riders;
   bool ridersStale = true;
-  bool IsRider(const ColliderRecord& c) const { return c.object && c.body && !c.body->kinematic; }
+  bool IsRider(const ColliderRecord& c) const { return c.object && c.body && !c.body->hot().kinematic; }
+  // Takes the body out of both lists; the bodies after it move up one place.
+  void DropBody(BodyRecord& b);
 
   // world_sync.cpp
   void ReadSettings();
@@ -302,10 +321,10 @@ struct PhysicsWorldImpl {
   // the sync leaves those boxes to it (Bullet's box update is the dearer half of a move).
   void Sync(bool stepFollows);
 
-  void SyncBody(BodyRecord& b, bool stepFollows = false);
+  void SyncBody(BodyHot& b, bool stepFollows = false);
   void SyncCollider(ColliderRecord& c, bool stepFollows = false);
   // Hands Bullet the body's gravity unless it holds that already.
-  void SetGravity(BodyRecord& b, bool useGravity);
+  void SetGravity(BodyHot& b, bool useGravity);
   void Place(ColliderRecord& c);
   void Unplace(ColliderRecord& c);
   void RebuildBody(BodyRecord& b);
@@ -314,7 +333,7 @@ struct PhysicsWorldImpl {
   void EnterWorld(ColliderRecord& c);
   void LeaveWorld(ColliderRecord& c);
   void ApplyForces(float dt);
-  void ApplyForces(BodyRecord& b, float dt);
+  void ApplyForces(BodyHot& b, float dt);
   void Force(BodyRecord& b);  // the body has forces waiting for the next step
   void Unforce(BodyRecord& b);
   void FollowBodies();  // moves the riders to their bodies' new poses
@@ -346,6 +365,8 @@ struct PhysicsWorldImpl {
 
   ColliderRecord* Record(const btCollisionObject* o, int childIndex) const;
 };
+
+inline BodyHot& BodyRecord::hot() const { return world->bodyHot[index]; }
 
 // idle_pairs.cpp: the world's near callback. Passes over a compound pair that Bullet's visit
 // would leave as it is, and hands every other pair to Bullet's own callback.

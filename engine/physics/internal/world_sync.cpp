@@ -47,14 +47,31 @@ bool SameBits(const btVector3& a, const btVector3& b) {
 
 }  // namespace
 
+TransformChainStamp& TransformChainStamp::operator=(const TransformChainStamp& o) {
+  if (this == &o) return *this;
+  size_ = o.size_;
+  near_ = o.near_;
+  if (o.far_ && !o.far_->empty()) {
+    if (far_) *far_ = *o.far_;
+    else far_ = std::make_unique<std::vector<Link>>(*o.far_);
+  } else if (far_) {
+    far_->clear();
+  }
+  return *this;
+}
+
 TransformChainStamp::Change TransformChainStamp::Update(const SceneObject& o) {
   Change change = Change::None;
   size_t i = 0;
   for (const SceneObject* p = &o; p; p = p->parent(), ++i) {
     const Link now{p->serial(), p->transform().version()};
     if (i == size_) {
-      if (i < kNear) near_[i] = now;
-      else far_.push_back(now);
+      if (i < kNear) {
+        near_[i] = now;
+      } else {
+        if (!far_) far_ = std::make_unique<std::vector<Link>>();
+        far_->push_back(now);
+      }
       ++size_;
       change = Change::Reparented;
       continue;
@@ -65,8 +82,8 @@ TransformChainStamp::Change TransformChainStamp::Update(const SceneObject& o) {
     was = now;
   }
   if (i != size_) {
-    size_ = i;
-    far_.resize(i > kNear ? i - kNear : 0);
+    size_ = static_cast<uint32_t>(i);
+    if (far_) far_->resize(i > kNear ? i - kNear : 0);
     change = Change::Reparented;
   }
   return change;
@@ -74,7 +91,7 @@ TransformChainStamp::Change TransformChainStamp::Update(const SceneObject& o) {
 
 btTransform ColliderRecord::WorldPose() const {
   if (object) return object->getWorldTransform();
-  if (body && childIndex >= 0) return body->ObjectPose() * local;
+  if (body && childIndex >= 0) return body->hot().ObjectPose() * local;
   return ShapeWorldPose(collider->transform(), shape.center);
 }
 
@@ -136,6 +153,9 @@ void PhysicsWorldImpl::ReadSettings() {
   }
   if (e == settings) return;
   bool rowsChanged = e.rows != settings.rows;
+  if (!SameBits(ToBt(e.gravity), ToBt(settings.gravity)))
+    for (BodyHot& b : bodyHot)
+      if (b.gravity == GravityHanded::On) b.gravity = GravityHanded::Unknown;
   settings = e;
   world.setGravity(ToBt(settings.gravity));
   if (!rowsChanged) return;
@@ -166,13 +186,13 @@ BodyRecord* PhysicsWorldImpl::FindOwner(const Collider& c) const {
 
 void PhysicsWorldImpl::Sync(bool stepFollows) {
   ReadSettings();
-  for (auto& b : bodies) SyncBody(*b, stepFollows);
+  for (BodyHot& b : bodyHot) SyncBody(b, stepFollows);
   for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i], stepFollows);
   for (auto& b : bodies)
     if (b->shapeDirty) RebuildBody(*b);
 }
 
-void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
+void PhysicsWorldImpl::SyncBody(BodyHot& b, bool stepFollows) {
   RigidBody& body = *b.body;
   btRigidBody& rb = *b.rb;
   if (body.isKinematic != b.kinematic) {
@@ -180,12 +200,12 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
     ridersStale = true;
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
-    b.shapeDirty = true;
+    b.record->shapeDirty = true;
   }
   float m = std::max(body.mass, 1e-4f);
   if (m != b.mass) {
     b.mass = m;
-    b.shapeDirty = true;
+    b.record->shapeDirty = true;
   }
   if (body.drag != b.drag || body.angularDrag != b.angularDrag) {
     b.drag = body.drag;
@@ -193,8 +213,8 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
     auto damping = [](float drag) { return static_cast<btScalar>(1.0 - std::exp(-std::max(drag, 0.0f))); };
     rb.setDamping(damping(body.drag), damping(body.angularDrag));
   }
-  const int freeze = body.freezePositionX | body.freezePositionY << 1 | body.freezePositionZ << 2 |
-                     body.freezeRotationX << 3 | body.freezeRotationY << 4 | body.freezeRotationZ << 5;
+  const int8_t freeze = static_cast<int8_t>(body.freezePositionX | body.freezePositionY << 1 | body.freezePositionZ << 2 |
+                     body.freezeRotationX << 3 | body.freezeRotationY << 4 | body.freezeRotationZ << 5);
   if (freeze != b.freezeBits || b.spinSet) {
     b.spinSet = false;
     // A body that cannot turn and does not spin gets a zero turn from Bullet's gyroscopic
@@ -230,12 +250,11 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool stepFollows) {
   }
 }
 
-void PhysicsWorldImpl::SetGravity(BodyRecord& b, bool useGravity) {
-  const btVector3 g = useGravity ? ToBt(settings.gravity) : btVector3(0, 0, 0);
-  if (b.gravityKnown && SameBits(g, b.gravity)) return;
-  b.rb->setGravity(g);
-  b.gravity = g;
-  b.gravityKnown = true;
+void PhysicsWorldImpl::SetGravity(BodyHot& b, bool useGravity) {
+  const GravityHanded wanted = useGravity ? GravityHanded::On : GravityHanded::Off;
+  if (b.gravity == wanted) return;
+  b.rb->setGravity(useGravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
+  b.gravity = wanted;
 }
 
 void PhysicsWorldImpl::SyncCollider(ColliderRecord& c, bool stepFollows) {
@@ -267,7 +286,8 @@ void PhysicsWorldImpl::SyncCollider(ColliderRecord& c, bool stepFollows) {
   }
   if (c.object && c.body) {
     // A trigger volume of a body sleeps when its body does, so resting bodies cost nothing.
-    bool awake = c.body->kinematic || !c.body->inWorld || c.body->rb->isActive();
+    const BodyHot& body = c.body->hot();
+    bool awake = body.kinematic || !body.inWorld || body.rb->isActive();
     c.object->setActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
   }
   if (!moved) return;
@@ -297,7 +317,7 @@ void PhysicsWorldImpl::WakeAround(const btCollisionObject& o) {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
       auto* owner = obj ? static_cast<ObjectOwner*>(obj->getUserPointer()) : nullptr;
-      if (owner && owner->body && !owner->body->kinematic) owner->body->rb->activate(true);
+      if (owner && owner->body && !owner->body->hot().kinematic) owner->body->rb->activate(true);
       return true;
     }
   } wake;
@@ -367,21 +387,29 @@ void PhysicsWorldImpl::LeaveWorld(ColliderRecord& c) {
 }
 
 void PhysicsWorldImpl::EnterWorld(BodyRecord& b) {
-  if (b.inWorld) return;
+  if (b.hot().inWorld) return;
   world.addRigidBody(b.rb.get(), AsFilter(b.owner.group), AsFilter(b.owner.mask));
-  b.inWorld = true;
+  b.hot().inWorld = true;
 }
 
 void PhysicsWorldImpl::LeaveWorld(BodyRecord& b) {
-  if (!b.inWorld) return;
+  if (!b.hot().inWorld) return;
   world.removeRigidBody(b.rb.get());
-  b.inWorld = false;
+  b.hot().inWorld = false;
+}
+
+void PhysicsWorldImpl::DropBody(BodyRecord& b) {
+  const size_t at = b.index;
+  bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(at));
+  bodyHot.erase(bodyHot.begin() + static_cast<std::ptrdiff_t>(at));
+  for (size_t i = at; i < bodies.size(); ++i) bodies[i]->index = i;
 }
 
 void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
   ++bodyRebuilds;
   LeaveWorld(b);
   btRigidBody& rb = *b.rb;
+  BodyHot& hot = b.hot();
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
   b.owner.group = 0;
   b.owner.mask = 0;
@@ -391,18 +419,18 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
     totalVolume += ShapeVolume(c->shape);
     weighted += c->local.getOrigin() * ShapeVolume(c->shape);
   }
-  b.SetCenterOfMass(totalVolume > 0 ? weighted / totalVolume : btVector3(0, 0, 0));
+  hot.centerOfMass = totalVolume > 0 ? weighted / totalVolume : btVector3(0, 0, 0);
   for (size_t i = 0; i < b.children.size(); ++i) {
     ColliderRecord& c = *b.children[i];
     c.childIndex = static_cast<int>(i);
-    compound->addChildShape(btTransform(c.local.getBasis(), c.local.getOrigin() - b.CenterOfMass()),
+    compound->addChildShape(btTransform(c.local.getBasis(), c.local.getOrigin() - hot.centerOfMass),
                             c.btShape.get());
     b.owner.group |= 1u << c.layer;
     b.owner.mask |= settings.rows[static_cast<size_t>(c.layer)];
   }
   // The body frame moved with the centre of mass; the object stays where it is.
   const Transform& t = b.body->transform();
-  btTransform pose = b.BulletPose(Pose(t.position(), t.rotation()));
+  btTransform pose = hot.BulletPose(Pose(t.position(), t.rotation()));
   rb.setWorldTransform(pose);
   rb.setInterpolationWorldTransform(pose);
   rb.setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&b.empty)
@@ -410,7 +438,7 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
   b.compound = std::move(compound);
 
   int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-  if (b.kinematic) {
+  if (hot.kinematic) {
     rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     rb.setMassProps(0, btVector3(0, 0, 0));
     rb.forceActivationState(DISABLE_DEACTIVATION);
@@ -422,47 +450,48 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
     for (ColliderRecord* c : b.children) {
       float share = totalVolume > 0 ? ShapeVolume(c->shape) / totalVolume
                                     : 1.0f / static_cast<float>(b.children.size());
-      btScalar m = b.mass * share;
+      btScalar m = hot.mass * share;
       btVector3 own;
       c->btShape->calculateLocalInertia(m, own);
       btMatrix3x3 r = c->local.getBasis();
-      btVector3 d = c->local.getOrigin() - b.CenterOfMass();
+      btVector3 d = c->local.getOrigin() - hot.centerOfMass;
       for (int k = 0; k < 3; ++k) {
         btScalar rotated = 0;
         for (int j = 0; j < 3; ++j) rotated += r[k][j] * r[k][j] * own[j];
         inertia[k] += rotated + m * (d.length2() - d[k] * d[k]);
       }
     }
-    if (b.children.empty()) inertia = btVector3(0.4f, 0.4f, 0.4f) * b.mass;
-    rb.setMassProps(b.mass, inertia);
+    if (b.children.empty()) inertia = btVector3(0.4f, 0.4f, 0.4f) * hot.mass;
+    rb.setMassProps(hot.mass, inertia);
     rb.forceActivationState(ACTIVE_TAG);
     // setMassProps reworked Bullet's gravity force: hand the acceleration over again.
-    b.gravityKnown = false;
-    SetGravity(b, b.body->useGravity);
+    hot.gravity = GravityHanded::Unknown;
+    SetGravity(hot, b.body->useGravity);
   }
   rb.updateInertiaTensor();
   b.shapeDirty = false;
   // A body with no solid collider only carries trigger volumes (or falls, when dynamic).
-  if (!b.children.empty() || !b.kinematic) EnterWorld(b);
+  if (!b.children.empty() || !hot.kinematic) EnterWorld(b);
 }
 
 void PhysicsWorldImpl::Force(BodyRecord& b) {
-  if (b.forced) return;
-  b.forced = true;
+  if (b.hot().forced) return;
+  b.hot().forced = true;
   forced.push_back(&b);
 }
 
 void PhysicsWorldImpl::Unforce(BodyRecord& b) {
-  if (!b.forced) return;
-  b.forced = false;
+  if (!b.hot().forced) return;
+  b.hot().forced = false;
   std::erase(forced, &b);
 }
 
 void PhysicsWorldImpl::ApplyForces(float dt) {
   // Each body's forces change only its own velocities, so the list's order is no matter.
   for (BodyRecord* b : forced) {
-    b->forced = false;
-    ApplyForces(*b, dt);
+    BodyHot& hot = b->hot();
+    hot.forced = false;
+    ApplyForces(hot, dt);
   }
   forced.clear();
 }
@@ -477,7 +506,7 @@ void PhysicsWorldImpl::FollowBodies() {
   for (ColliderRecord* c : riders) SyncCollider(*c);
 }
 
-void PhysicsWorldImpl::ApplyForces(BodyRecord& b, float dt) {
+void PhysicsWorldImpl::ApplyForces(BodyHot& b, float dt) {
   RigidBody& body = *b.body;
   btRigidBody& rb = *b.rb;
   Vec3 dv = body.pendingForce_ * (dt / b.mass) + body.pendingAcceleration_ * dt +
@@ -499,11 +528,10 @@ void PhysicsWorldImpl::ApplyForces(BodyRecord& b, float dt) {
 }
 
 void PhysicsWorldImpl::WriteBack() {
-  std::vector<std::pair<int, BodyRecord*>>& moved = writeBackScratch;
+  std::vector<std::pair<int, BodyHot*>>& moved = writeBackScratch;
   moved.clear();
-  for (auto& b : bodies)
-    if (b->inWorld && !b->kinematic && b->rb->isActive())
-      moved.emplace_back(b->chain.Depth(), b.get());
+  for (BodyHot& b : bodyHot)
+    if (b.inWorld && !b.kinematic && b.rb->isActive()) moved.emplace_back(b.chain.Depth(), &b);
   // Parents first, so a body under another body lands where the simulation put it.
   std::stable_sort(moved.begin(), moved.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -519,7 +547,7 @@ void PhysicsWorldImpl::WriteBack() {
     // the body's own write is all that changed.
     if (b->bodyAbove) b->chain.Update(own);
     else b->chain.TakeOwnWrite(own.transform().version());
-    for (ColliderRecord* c : b->children) {
+    for (ColliderRecord* c : b->record->children) {
       if (c->sceneObject == &own) c->chain = b->chain;
       else c->chain.Update(*c->sceneObject);
     }

@@ -178,6 +178,30 @@ TEST_F(PhysicsTest, CollidersDeepDownAChainFollowItsWritesAndParents) {
   EXPECT_EQ(world().OverlapSphere({20, 0, 5}, 0.1f), std::vector<Collider*>{&c});
 }
 
+// A moving body as deep down: each step's write-back hands the body's long chain on to its
+// collider, and a write at the root after a step still carries both away.
+TEST_F(PhysicsTest, BodiesDeepDownAChainMoveWithTheirColliders) {
+  SceneObject* parent = &Object("Root", {0, 0, 0});
+  SceneObject& root = *parent;
+  for (int i = 0; i < 9; ++i) {
+    SceneObject& link = Object("Link" + std::to_string(i), {0, 0, 0});
+    link.SetParent(parent, false);
+    parent = &link;
+  }
+  RigidBody& rb = Body(*parent, BodyKind::Dynamic);
+  Collider& c = Sphere(*parent, 0.5f);
+  rb.SetVelocity({1, 0, 0});
+  Steps(50);
+  const float x = parent->transform().position().x;
+  ASSERT_GT(x, 0.9f);
+  EXPECT_EQ(world().OverlapSphere({x, 0, 0}, 0.1f), std::vector<Collider*>{&c});
+  rb.SetVelocity({0, 0, 0});
+  root.transform().SetPosition({0, 0, 20});
+  Steps(1);
+  EXPECT_NEAR(parent->transform().position().z, 20, 1e-4f);
+  EXPECT_EQ(world().OverlapSphere({x, 0, 20}, 0.1f), std::vector<Collider*>{&c});
+}
+
 // The step's own write of a moving body is not read back as a move of its colliders, but a
 // game write to a collider below the body after that step still reshapes the body.
 TEST_F(PhysicsTest, ChildColliderMovedByTheGameAfterAStepFollowsAtTheNext) {
