@@ -100,8 +100,8 @@ void PhysicsWorld::Remove(RigidBody& b, bool reportExits) {
   // At scene teardown the colliders go next, and their ancestors may be gone already.
   if (!reportExits) return;
   for (ColliderRecord* c : owned) w.SyncCollider(*c);
-  for (auto& other : w.bodies)
-    if (other->shapeDirty) w.RebuildBody(*other);
+  for (BodyHot& other : w.bodyHot)
+    if (other.shapeDirty) w.RebuildBody(*other.record);
 }
 
 void PhysicsWorld::FixedStep(float dt) {

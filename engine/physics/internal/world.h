@@ -129,6 +129,7 @@ struct alignas(64) BodyHot {
   bool bodyAbove = true;
   // Forces gathered on the RigidBody wait in PhysicsWorldImpl::forced for the next step.
   bool forced = false;
+  bool shapeDirty = true;  // rebuild the compound and the mass properties before the step
   GravityHanded gravity = GravityHanded::Unknown;
   // Bullet's body frame sits at the centre of mass: the volume-weighted centre of the solid
   // colliders, offset from the object's origin in the object's axes.
@@ -157,7 +158,6 @@ struct BodyRecord {
   btEmptyShape empty;
   ObjectOwner owner;
   std::vector<ColliderRecord*> children;  // solid colliders in serial order = compound order
-  bool shapeDirty = true;   // rebuild the compound and the mass properties
   bool filterDirty = false;  // re-enter the world so pairs are found again
 
   BodyHot& hot() const;
@@ -306,6 +306,8 @@ struct PhysicsWorldImpl {
   std::vector<ContactEvent> pendingExits;  // pairs ended by a collider leaving
   std::vector<btCollisionObject*> queryScratch;  // a query's broadphase candidates, kept for reuse
   std::vector<std::pair<int, BodyHot*>> writeBackScratch;  // moved bodies by depth
+  std::vector<std::pair<int, BodyHot*>> writeBackSorted;   // the write-back's second list
+  std::vector<size_t> writeBackDepthStarts;
   std::vector<BodyRecord*> forced;  // bodies with forces gathered since the last step
   // Trigger volumes of dynamic bodies, in the colliders' order: they follow their bodies
   // after every step. Listed again when one is placed or unplaced or a body turns kinematic.

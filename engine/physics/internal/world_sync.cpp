@@ -166,7 +166,7 @@ void PhysicsWorldImpl::ReadSettings() {
       LeaveWorld(*c);
       EnterWorld(*c);
     }
-  for (auto& b : bodies) b->shapeDirty = true;
+  for (BodyHot& b : bodyHot) b.shapeDirty = true;
 }
 
 bool PhysicsWorldImpl::HasBodyAbove(const SceneObject& o) {
@@ -188,8 +188,8 @@ void PhysicsWorldImpl::Sync(bool stepFollows) {
   ReadSettings();
   for (BodyHot& b : bodyHot) SyncBody(b, stepFollows);
   for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i], stepFollows);
-  for (auto& b : bodies)
-    if (b->shapeDirty) RebuildBody(*b);
+  for (BodyHot& b : bodyHot)
+    if (b.shapeDirty) RebuildBody(*b.record);
 }
 
 void PhysicsWorldImpl::SyncBody(BodyHot& b, bool stepFollows) {
@@ -200,12 +200,12 @@ void PhysicsWorldImpl::SyncBody(BodyHot& b, bool stepFollows) {
     ridersStale = true;
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
-    b.record->shapeDirty = true;
+    b.shapeDirty = true;
   }
   float m = std::max(body.mass, 1e-4f);
   if (m != b.mass) {
     b.mass = m;
-    b.record->shapeDirty = true;
+    b.shapeDirty = true;
   }
   if (body.drag != b.drag || body.angularDrag != b.angularDrag) {
     b.drag = body.drag;
@@ -300,7 +300,7 @@ void PhysicsWorldImpl::SyncCollider(ColliderRecord& c, bool stepFollows) {
                         ShapeWorldPose(obj.transform(), c.shape.center);
     if (!SamePose(local, c.local)) {
       c.local = local;
-      c.body->shapeDirty = true;
+      c.body->hot().shapeDirty = true;
     }
   } else if (c.object) {
     if (!c.body) WakeAround(*c.object);
@@ -469,7 +469,7 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& b) {
     SetGravity(hot, b.body->useGravity);
   }
   rb.updateInertiaTensor();
-  b.shapeDirty = false;
+  hot.shapeDirty = false;
   // A body with no solid collider only carries trigger volumes (or falls, when dynamic).
   if (!b.children.empty() || !hot.kinematic) EnterWorld(b);
 }
@@ -532,9 +532,23 @@ void PhysicsWorldImpl::WriteBack() {
   moved.clear();
   for (BodyHot& b : bodyHot)
     if (b.inWorld && !b.kinematic && b.rb->isActive()) moved.emplace_back(b.chain.Depth(), &b);
-  // Parents first, so a body under another body lands where the simulation put it.
-  std::stable_sort(moved.begin(), moved.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Parents first, so a body under another body lands where the simulation put it; within a
+  // depth in the bodies' order. Depths are a few small numbers: counted out into a second
+  // list kept from step to step, with no sort and no memory from the heap.
+  int shallowest = std::numeric_limits<int>::max(), deepest = 0;
+  for (const auto& m : moved) {
+    shallowest = std::min(shallowest, m.first);
+    deepest = std::max(deepest, m.first);
+  }
+  if (!moved.empty() && shallowest != deepest) {
+    std::vector<size_t>& next = writeBackDepthStarts;  // where each depth's next entry goes
+    next.assign(static_cast<size_t>(deepest - shallowest) + 2, 0);
+    for (const auto& m : moved) ++next[static_cast<size_t>(m.first - shallowest) + 1];
+    for (size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
+    writeBackSorted.resize(moved.size());
+    for (const auto& m : moved) writeBackSorted[next[static_cast<size_t>(m.first - shallowest)]++] = m;
+    moved.swap(writeBackSorted);
+  }
   for (auto [depth, b] : moved) {
     btTransform t = b->ObjectPose();
     b->body->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
