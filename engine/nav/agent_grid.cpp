@@ -9,8 +9,13 @@ namespace {
 // Cells are at least this wide (world units): a crowd of tiny agents would otherwise spread
 // over more cells than a search should walk.
 constexpr float kMinCellSize = 0.25f;
-// Far beyond any level: keeps cell coordinates inside 32 bits for stray positions.
+// Far beyond any level: keeps cell coordinates inside 32 bits for stray positions (a position
+// that is not a number counts as the low limit).
 constexpr float kCellLimit = 1.0e9f;
+// A footprint or a search box is at most this many cells across (192 largest radii): a stray
+// size (an object scaled without bound) lists the agent in that many and no more, instead of
+// filling memory with the cells of an infinite square.
+constexpr int32_t kMostCellsAcross = 64;
 }  // namespace
 
 void AgentGrid::Reset(int expected, int slots, float cellSize) {
@@ -25,7 +30,13 @@ void AgentGrid::Reset(int expected, int slots, float cellSize) {
 }
 
 int32_t AgentGrid::Cell(float v) const {
-  return static_cast<int32_t>(std::floor(std::clamp(v * inverseCell_, -kCellLimit, kCellLimit)));
+  const float c = v * inverseCell_;
+  if (!(c > -kCellLimit)) return static_cast<int32_t>(-kCellLimit);
+  if (!(c < kCellLimit)) return static_cast<int32_t>(kCellLimit);
+  // Rounding down without a call to floor (the baseline x86-64 build has no instruction for
+  // it); the same cell for every value.
+  const int32_t toward0 = static_cast<int32_t>(c);
+  return c < static_cast<float>(toward0) ? toward0 - 1 : toward0;
 }
 
 uint32_t AgentGrid::Bucket(int32_t cx, int32_t cz) const {
@@ -33,8 +44,8 @@ uint32_t AgentGrid::Bucket(int32_t cx, int32_t cz) const {
 }
 
 void AgentGrid::Add(int index, const float* position, float radius, float height) {
-  const int32_t x0 = Cell(position[0] - radius), x1 = Cell(position[0] + radius);
-  const int32_t z0 = Cell(position[2] - radius), z1 = Cell(position[2] + radius);
+  const int32_t x0 = Cell(position[0] - radius), x1 = std::min(Cell(position[0] + radius), x0 + kMostCellsAcross - 1);
+  const int32_t z0 = Cell(position[2] - radius), z1 = std::min(Cell(position[2] + radius), z0 + kMostCellsAcross - 1);
   for (int32_t cz = z0; cz <= z1; ++cz)
     for (int32_t cx = x0; cx <= x1; ++cx) {
       added_.push_back({cx, cz, index, position[0], position[1], position[2], height});
@@ -61,8 +72,8 @@ int AgentGrid::Neighbours(int self, const float* position, float height, float r
     search_ = 1;
   }
   const float rangeSq = range * range;
-  const int32_t x0 = Cell(position[0] - range), x1 = Cell(position[0] + range);
-  const int32_t z0 = Cell(position[2] - range), z1 = Cell(position[2] + range);
+  const int32_t x0 = Cell(position[0] - range), x1 = std::min(Cell(position[0] + range), x0 + kMostCellsAcross - 1);
+  const int32_t z0 = Cell(position[2] - range), z1 = std::min(Cell(position[2] + range), z0 + kMostCellsAcross - 1);
   int found = 0, count = 0;
   for (int32_t cz = z0; cz <= z1; ++cz)
     for (int32_t cx = x0; cx <= x1; ++cx) {

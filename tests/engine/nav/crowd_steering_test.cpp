@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "engine/nav/agent_grid.h"
@@ -208,6 +209,24 @@ TEST(AgentGrid, FindsWhatASearchThroughEveryAgentFinds) {
       }
     }
   }
+}
+
+// An agent at a position that is no number, or of an infinite radius, is listed in a bounded
+// number of cells: the grid neither runs out of memory nor hides the others from each other.
+TEST(AgentGrid, AStrayAgentNeitherFillsTheGridNorHidesTheOthers) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<GridAgent> agents = {{{0, 0, 0}, 0.5f, 2}, {{1, 0, 0}, 0.5f, 2}, {{nan, 0, nan}, 0.5f, 2},
+                                         {{0, 0, 2}, inf, 2}, {{-2, 0, 0}, 0.5f, 2}};
+  AgentGrid grid;
+  grid.Reset(static_cast<int>(agents.size()), static_cast<int>(agents.size()), 3.0f);
+  for (size_t i = 0; i < agents.size(); ++i) grid.Add(static_cast<int>(i), agents[i].p, agents[i].radius, agents[i].height);
+  grid.Finish();
+  AgentNeighbour out[6];
+  const int n = grid.Neighbours(0, agents[0].p, 2, 6.0f, out, 6);
+  std::vector<int> got;
+  for (int k = 0; k < n; ++k) got.push_back(out[k].index);
+  EXPECT_EQ(got, (std::vector<int>{1, 4}));
+  EXPECT_EQ(grid.Neighbours(2, agents[2].p, 2, 6.0f, out, 6), 0) << "the agent that is nowhere has no neighbours";
 }
 
 }  // namespace
