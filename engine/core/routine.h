@@ -16,6 +16,7 @@
 // Build with clang++ (the presets do): GCC 12 destroys the temporaries of a co_await
 // expression twice, so `co_await WaitUntil([ptr] {...})` with a shared_ptr capture, or
 // `co_await Child(std::string(...))`, would free them early.
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -25,12 +26,29 @@
 
 namespace cb {
 
-struct RoutineState;
+class Component;
 class RoutineScheduler;
 
 // Names a started routine by its slot in the scheduler; IsRunning tells false once it has
 // ended, and a handle from a routine that never started names nothing.
 using RoutineHandle = SlotId;
+
+// What the scheduler keeps of one started routine. It lives in the routine's own coroutine
+// frame (in its promise), so a resume reads the frame it is about to run anyway, and a start
+// allocates nothing beyond the frame. It ends with the frame: the scheduler reads it no more
+// once the routine has finished.
+struct RoutineState {
+  RoutineScheduler* scheduler = nullptr;
+  RoutineHandle handle;
+  coro::coroutine_handle<> coroutine;  // the frame this state lives in
+  Component* owner = nullptr;  // ends with its owner, so never outlives it
+  size_t entry = 0;            // its place in the scheduler's start-order list
+  std::function<bool()> until;
+  RoutineHandle child;
+  std::exception_ptr error;  // what the last step threw
+  bool running = false;
+  bool cancelled = false;
+};
 
 struct WaitForSeconds {
   explicit WaitForSeconds(float s) : seconds(s) {}
@@ -63,14 +81,13 @@ class Routine {
   };
 
   struct promise_type {
-    RoutineState* state = nullptr;
-    std::exception_ptr error;
+    RoutineState state;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() { state.error = std::current_exception(); }
 
     WaitAwaiter await_transform(WaitForSeconds w);
     WaitAwaiter await_transform(NextFrame);

@@ -17,28 +17,28 @@ constexpr double kWakeTolerance = 1e-6;
 // Awaiters ---------------------------------------------------------------------------------
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {
-  state->scheduler->SuspendOn(*state, WaitKind::Seconds,
-                              state->scheduler->time().time() + static_cast<double>(w.seconds));
+  state.scheduler->SuspendOn(state, WaitKind::Seconds,
+                             state.scheduler->time().time() + static_cast<double>(w.seconds));
   return {};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
-  state->scheduler->SuspendOn(*state, WaitKind::NextFrame);
+  state.scheduler->SuspendOn(state, WaitKind::NextFrame);
   return {};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
-  state->until = std::move(w.condition);
-  state->scheduler->SuspendOn(*state, WaitKind::Until);
+  state.until = std::move(w.condition);
+  state.scheduler->SuspendOn(state, WaitKind::Until);
   return {};
 }
 
 Routine::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
-  return ChildAwaiter{state, child.Release(), {}};
+  return ChildAwaiter{&state, child.Release(), {}};
 }
 
 Routine::ChildAwaiter Routine::promise_type::await_transform(RoutineHandle running) {
-  return ChildAwaiter{state, {}, running};
+  return ChildAwaiter{&state, {}, running};
 }
 
 bool Routine::ChildAwaiter::await_suspend(coro::coroutine_handle<>) {
@@ -60,11 +60,17 @@ bool Routine::ChildAwaiter::await_suspend(coro::coroutine_handle<>) {
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
+void RoutineScheduler::SetWait(Entry& e, WaitKind kind) {
+  if (e.wait == WaitKind::Routine) --routineWaits_;
+  if (kind == WaitKind::Routine) ++routineWaits_;
+  e.wait = kind;
+}
+
 void RoutineScheduler::SuspendOn(RoutineState& s, WaitKind kind, double wakeTime) {
   Entry& e = EntryOf(s);
-  e.wait = kind;
+  SetWait(e, kind);
   e.wakeTime = wakeTime;
-  e.suspendFrame = time_.frameCount();
+  e.suspendFrame = FrameBits(time_.frameCount());
 }
 
 RoutineState* RoutineScheduler::Lookup(RoutineHandle h) const {
@@ -84,15 +90,13 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     co.destroy();
     return {};
   }
-  auto state = std::make_unique<RoutineState>();
-  RoutineState& s = *state;
+  RoutineState& s = co.promise().state;
   s.scheduler = this;
   s.handle = slots_.Insert(&s);
   s.coroutine = co;
   s.owner = &owner;
   s.entry = order_.size();
-  co.promise().state = &s;
-  order_.push_back(Entry{std::move(state), &owner});
+  order_.push_back(Entry{&s, &owner});
   ++owner.routineCount_;
   RoutineHandle h = s.handle;
   Resume(s);
@@ -100,17 +104,20 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::Resume(RoutineState& s) {
-  EntryOf(s).wait = WaitKind::None;  // by index each time: routines started below grow the list
-  s.until = nullptr;
+  SetWait(EntryOf(s), WaitKind::None);  // by index each time: routines started below grow the list
+  if (s.until) s.until = nullptr;
   s.running = true;
   s.coroutine.resume();
   s.running = false;
-  std::exception_ptr error = s.coroutine.promise().error;
-  bool naturalEnd = s.coroutine.done() && !s.cancelled;
-  RoutineHandle self = s.handle;
-  if (s.coroutine.done() || s.cancelled || error) Finish(s);
+  const bool done = s.coroutine.done();
+  if (!done && !s.cancelled && !s.error) return;
+  // The routine ends here, and its state goes with its frame: keep what is still needed.
+  const bool naturalEnd = done && !s.cancelled;
+  const RoutineHandle self = s.handle;
+  const std::exception_ptr error = std::move(s.error);
+  Finish(s);
   if (error) std::rethrow_exception(error);
-  if (naturalEnd && inPass_) {
+  if (naturalEnd && inPass_ && routineWaits_ > 0) {
     // A routine waiting on this one goes on in the same pass, so nesting adds no frames.
     for (size_t i = 0; i < order_.size(); ++i) {
       const Entry& e = order_[i];
@@ -125,14 +132,14 @@ void RoutineScheduler::Finish(RoutineState& s) {
   Entry& e = EntryOf(s);
   if (e.finished) return;
   e.finished = true;
-  if (s.coroutine) {
-    s.coroutine.destroy();
-    s.coroutine = {};
-  }
+  SetWait(e, WaitKind::None);
+  e.state = nullptr;
   slots_.Remove(s.handle);
   if (s.owner) --s.owner->routineCount_;
-  s.until = nullptr;
   ++finishedSinceCompact_;
+  // Last: the state lives in the frame, and the frame's locals may start or stop routines
+  // as they go (which may move `e`).
+  s.coroutine.destroy();
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {
@@ -155,14 +162,14 @@ void RoutineScheduler::StopAll(const Component& owner) {
   }
 }
 
-bool RoutineScheduler::Due(const Entry& e) const {
+bool RoutineScheduler::Due(const Entry& e, double wakeBy, uint32_t frame) const {
   // A waiting routine is neither running nor cancelled: a cancel ends a routine at once
   // unless it runs, and a running one waits on nothing until it suspends again.
-  if (e.finished || e.wait == WaitKind::None || e.suspendFrame >= time_.frameCount()) return false;
+  if (e.finished || e.wait == WaitKind::None || e.suspendFrame == frame) return false;
   switch (e.wait) {
     case WaitKind::None: return false;
     case WaitKind::NextFrame: return true;
-    case WaitKind::Seconds: return time_.time() + kWakeTolerance >= e.wakeTime;
+    case WaitKind::Seconds: return wakeBy >= e.wakeTime;
     case WaitKind::Until: return e.state->until && e.state->until();
     case WaitKind::Routine: return !IsRunning(e.state->child);
   }
@@ -173,9 +180,12 @@ void RoutineScheduler::ResumeDue() {
   inPass_ = true;
   // Routines started during the pass began this frame and are not due yet.
   const size_t n = order_.size();
+  // The clock stands still during the pass.
+  const double wakeBy = time_.time() + kWakeTolerance;
+  const uint32_t frame = FrameBits(time_.frameCount());
   for (size_t i = 0; i < n; ++i) {
     // By index again after Due: a condition may start routines, which grows the list.
-    if (Due(order_[i]) && !order_[i].finished) Resume(*order_[i].state);
+    if (Due(order_[i], wakeBy, frame) && !order_[i].finished) Resume(*order_[i].state);
   }
   inPass_ = false;
   Compact();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/scene.h"
 #include "recorder.h"
 
@@ -180,6 +182,49 @@ TEST_F(RoutineFixture, WaitingOnAnotherRoutineByHandle) {
   log.Clear();
   scene.RunFrame(0.02f);
   EXPECT_EQ(log.lines, (Lines{"update", "other ended", "late"}));
+}
+
+TEST_F(RoutineFixture, ParentsFollowTheirChildrenInTheSamePassAfterAnotherParentWasStopped) {
+  // A parent stopped mid-wait leaves its child running; the other parents still go on in the
+  // pass where their own child ends, not a frame later.
+  struct Local {
+    static Routine Child(int frames) {
+      for (int i = 0; i < frames; ++i) co_await NextFrame();
+    }
+    static Routine Parent(Log& l, std::string name, int frames) {
+      co_await Child(frames);
+      l.Add(name);
+    }
+  };
+  RoutineHandle stopped = runner.StartRoutine(Local::Parent(log, "stopped", 1));
+  runner.StartRoutine(Local::Parent(log, "first", 1));
+  runner.StartRoutine(Local::Parent(log, "second", 2));
+  runner.StopRoutine(stopped);
+  log.Clear();
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(log.lines, (Lines{"update", "first", "late"}));
+  log.Clear();
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(log.lines, (Lines{"update", "second", "late"}));
+  EXPECT_EQ(scene.routines().count(), 0u);
+}
+
+TEST_F(RoutineFixture, AFirstStepThatThrowsEndsTheRoutineAndReachesTheCaller) {
+  struct Local {
+    static Routine Throws(Log& l) {
+      l.Add("threw");
+      throw std::runtime_error("bad step");
+      co_return;
+    }
+  };
+  RoutineHandle h{};
+  EXPECT_THROW(h = runner.StartRoutine(Local::Throws(log)), std::runtime_error);
+  EXPECT_FALSE(runner.IsRunning(h));
+  EXPECT_EQ(scene.routines().count(), 0u);
+  runner.StartRoutine(runner.Steps());
+  log.Clear();
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(log.lines, (Lines{"update", "step1", "late"}));
 }
 
 TEST_F(RoutineFixture, RoutinesKeepTheirWaitsAndStartOrderWhileOthersEndAroundThem) {
