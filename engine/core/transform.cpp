@@ -20,21 +20,27 @@ void Transform::SetLocalRotation(Quat r) {
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
+  unitScale_ = s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
   ++version_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   Vec3 p = local;
-  for (const Transform* t = this; t; t = t->parent())
-    p = t->localRotation_ * Scale(t->localScale_, p) + t->localPosition_;
+  for (const Transform* t = this; t; t = t->parent()) p = t->ApplyLocal(p);
   return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  // Undo the chain from the root down, so it is the exact inverse of TransformPoint.
-  Transform* p = parent();
-  Vec3 v = p ? p->InverseTransformPoint(world) : world;
-  return DivideSafe(localRotation_.Inverse() * (v - localPosition_), localScale_);
+  // Undo the chain from the root down, so it is the exact inverse of TransformPoint. The
+  // links are gathered on the way up; a chain deeper than that undoes its top by recursion.
+  constexpr int kGathered = 16;
+  const Transform* links[kGathered];
+  int n = 0;
+  const Transform* t = this;
+  for (; t && n < kGathered; t = t->parent()) links[n++] = t;
+  Vec3 v = t ? t->InverseTransformPoint(world) : world;
+  while (n > 0) v = links[--n]->UndoLocal(v);
+  return v;
 }
 
 Vec3 Transform::position() const {

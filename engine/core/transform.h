@@ -60,12 +60,23 @@ class Transform {
  private:
   // Nothing when the direction is (nearly) zero.
   void TurnForwardAlong(Vec3 worldDirection, Vec3 worldUp);
+  // One link of the chain, point into the parent's space and back.
+  Vec3 ApplyLocal(Vec3 p) const {
+    return localRotation_ * (unitScale_ ? p : Scale(localScale_, p)) + localPosition_;
+  }
+  Vec3 UndoLocal(Vec3 p) const {
+    const Vec3 unrotated = localRotation_.Inverse() * (p - localPosition_);
+    return unitScale_ ? unrotated : DivideSafe(unrotated, localScale_);
+  }
 
   SceneObject* owner_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
   uint32_t version_ = 0;
+  // The scale is exactly (1, 1, 1), as on nearly every link: multiplying or dividing by it
+  // gives every value back to the bit, so the walks leave it out.
+  bool unitScale_ = true;
 };
 
 }  // namespace cb

@@ -2,11 +2,26 @@
 // Unit quaternions for rotations in the left-handed, y-up world frame.
 // A positive angle about +y turns +z (forward) towards +x (right).
 #include <cmath>
+#include <type_traits>
 
 #include "engine/math/scalar.h"
 #include "engine/math/vector.h"
 
 namespace cb {
+
+#if defined(__clang__)
+// Products of rotations and rotated vectors in four-lane vectors: the transform walks up a
+// parent chain and the animation's bone writes do one or two per link. Every lane does the
+// scalar formula's own multiplications and additions in its order (a - b as a + (-b), which
+// IEEE arithmetic gives to the bit), so the results are the scalar ones exactly; constant
+// evaluation takes the scalar formula.
+#define CB_QUAT_LANES 1
+namespace detail {
+using Lanes4 = float __attribute__((ext_vector_type(4)));
+// The fourth lane is carried along as zero and dropped.
+inline Lanes4 CrossLanes(Lanes4 a, Lanes4 b) { return a.yzxw * b.zxyw - a.zxyw * b.yzxw; }
+}  // namespace detail
+#endif
 
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;
@@ -44,11 +59,33 @@ struct Quat {
   constexpr Quat Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
 
   constexpr Quat operator*(Quat q) const {
+#ifdef CB_QUAT_LANES
+    if (!std::is_constant_evaluated()) {
+      using detail::Lanes4;
+      const Lanes4 a{x, y, z, w}, b{q.x, q.y, q.z, q.w};
+      const Lanes4 minusA = -a;
+      // Lane by lane: w q + (x, y, z, -x) (qw, qw, qw, qx) + (y, z, x, -y) (qz, qx, qy, qy)
+      //               - (z, x, y, z) (qy, qz, qx, qz)
+      const Lanes4 r = ((a.wwww * b + __builtin_shufflevector(a, minusA, 0, 1, 2, 4) * b.wwwx) +
+                        __builtin_shufflevector(a, minusA, 1, 2, 0, 5) * b.zxyy) -
+                       a.zxyz * b.yzxz;
+      return {r.x, r.y, r.z, r.w};
+    }
+#endif
     return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
             w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
   }
   constexpr Vec3 operator*(Vec3 v) const {
     // v + 2w(u x v) + 2u x (u x v), with u the vector part.
+#ifdef CB_QUAT_LANES
+    if (!std::is_constant_evaluated()) {
+      using detail::Lanes4;
+      const Lanes4 u{x, y, z, 0}, p{v.x, v.y, v.z, 0};
+      const Lanes4 t = detail::CrossLanes(u, p) * 2.0f;
+      const Lanes4 r = (p + t * w) + detail::CrossLanes(u, t);
+      return {r.x, r.y, r.z};
+    }
+#endif
     Vec3 u{x, y, z};
     Vec3 t = Cross(u, v) * 2.0f;
     return v + t * w + Cross(u, t);

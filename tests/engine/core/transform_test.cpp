@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "engine/core/scene.h"
 
 namespace cb {
@@ -74,6 +78,64 @@ TEST(Transform, LookAtOffsetTurnsAsLookAtAtThePositionPlusTheOffset) {
     a.transform().LookAt(a.transform().position() + offset);
     b.transform().LookAtOffset(offset);
     EXPECT_EQ(a.transform().localRotation(), b.transform().localRotation()) << offset.x << " " << offset.z;
+  }
+}
+
+TEST(Transform, WorldValuesAndWritesAreThePlainChainFormulasToTheBit) {
+  // The walks leave unit scales out and undo the chain in a loop; whatever the chain, their
+  // results must be the plain formulas' bits, link by link: chains of every depth up to 20
+  // (past the links the inverse gathers), with unit, uneven, zero and negative scales.
+  struct Plain {
+    static Vec3 Point(const Transform* t, Vec3 p) {
+      for (; t; t = t->parent()) p = t->localRotation() * Scale(t->localScale(), p) + t->localPosition();
+      return p;
+    }
+    static Vec3 Inverse(const Transform* t, Vec3 world) {
+      const Transform* p = t->parent();
+      const Vec3 v = p ? Inverse(p, world) : world;
+      return DivideSafe(t->localRotation().Inverse() * (v - t->localPosition()), t->localScale());
+    }
+    static Quat Rotation(const Transform* t) {
+      Quat r = t->localRotation();
+      for (const Transform* p = t->parent(); p; p = p->parent()) r = p->localRotation() * r;
+      return r;
+    }
+  };
+  auto bits = [](auto v) {
+    std::array<uint32_t, sizeof v / 4> out{};
+    std::memcpy(out.data(), &v, sizeof v);
+    return out;
+  };
+  Scene scene;
+  Random random(7);
+  auto value = [&random] { return random.Range(-3.0f, 3.0f); };
+  SceneObject* parent = nullptr;
+  for (int depth = 0; depth < 20; ++depth) {
+    SceneObject& o = scene.CreateObject("link", parent);
+    Transform& t = o.transform();
+    t.SetLocalPosition({value(), value(), value()});
+    t.SetLocalRotation(Quat::Euler(value() * 60, value() * 60, value() * 60));
+    switch (depth % 5) {
+      case 0: case 2: break;  // unit
+      case 1: t.SetLocalScale({2, 0.5f, 3}); break;
+      case 3: t.SetLocalScale({1, 0, 1}); break;
+      case 4: t.SetLocalScale({-1, 1, 1.5f}); t.SetLocalScale({1, 1, 1}); t.SetLocalScale({-1, 2, 1}); break;
+    }
+    parent = &o;
+    const Vec3 local{value(), value(), value()};
+    const Vec3 world{value() * 10, value() * 10, value() * 10};
+    ASSERT_EQ(bits(t.TransformPoint(local)), bits(Plain::Point(&t, local))) << "depth " << depth;
+    ASSERT_EQ(bits(t.position()), bits(t.parent() ? Plain::Point(t.parent(), t.localPosition()) : t.localPosition()));
+    ASSERT_EQ(bits(t.InverseTransformPoint(world)), bits(Plain::Inverse(&t, world))) << "depth " << depth;
+    ASSERT_EQ(bits(t.rotation()), bits(Plain::Rotation(&t))) << "depth " << depth;
+
+    const Quat turn = Quat::Euler(value() * 60, value() * 60, 0);
+    const Transform* up = t.parent();
+    const Vec3 expectedLocal = up ? Plain::Inverse(up, world) : world;
+    const Quat expectedTurn = up ? (Plain::Rotation(up).Inverse() * turn.Normalized()).Normalized() : turn.Normalized();
+    t.SetPositionAndRotation(world, turn);
+    ASSERT_EQ(bits(t.localPosition()), bits(expectedLocal)) << "depth " << depth;
+    ASSERT_EQ(bits(t.localRotation()), bits(expectedTurn)) << "depth " << depth;
   }
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "tests/engine/math/near.h"
 
 namespace cb {
@@ -226,6 +230,45 @@ TEST(Quaternion, AngleBetweenRotations) {
   EXPECT_NEAR(Angle(Quat::Identity(), Quat::AngleAxis(0.001f, Vec3::Up())), 0.001f, 1e-6f);
   // Lengths of the inputs do not matter.
   EXPECT_NEAR(Angle({0, 0, 0, 2}, Quat::AngleAxis(60, Vec3::Forward())), 60.0f, 1e-4f);
+}
+
+TEST(Quaternion, ProductsAreTheScalarFormulasToTheBit) {
+  // The products may run in vector lanes; they must give the scalar formulas' bits, which the
+  // game's event logs depend on. Random unit and non-unit values, with zeros and signs mixed in.
+  struct Scalar {
+    static Quat Product(Quat a, Quat q) {
+      return {a.w * q.x + a.x * q.w + a.y * q.z - a.z * q.y, a.w * q.y + a.y * q.w + a.z * q.x - a.x * q.z,
+              a.w * q.z + a.z * q.w + a.x * q.y - a.y * q.x, a.w * q.w - a.x * q.x - a.y * q.y - a.z * q.z};
+    }
+    static Vec3 Rotated(Quat a, Vec3 v) {
+      const Vec3 u{a.x, a.y, a.z};
+      const Vec3 t = Cross(u, v) * 2.0f;
+      return v + t * a.w + Cross(u, t);
+    }
+  };
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    const float f = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    return (state & 0xf) == 0 ? 0.0f : (state & 0xf) == 1 ? -0.0f : f * ((state & 0x30) == 0 ? 1000.0f : 1.0f);
+  };
+  auto bits = [](auto v) {
+    std::array<uint32_t, sizeof v / 4> out{};
+    std::memcpy(out.data(), &v, sizeof v);
+    return out;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    Quat a{next(), next(), next(), next()};
+    Quat b{next(), next(), next(), next()};
+    if (i % 2) a = a.Normalized(), b = b.Normalized();
+    const Vec3 v{next(), next(), next()};
+    ASSERT_EQ(bits(a * b), bits(Scalar::Product(a, b))) << "case " << i;
+    ASSERT_EQ(bits(a * v), bits(Scalar::Rotated(a, v))) << "case " << i;
+  }
+  // Constant evaluation takes the scalar path and agrees too.
+  constexpr Quat kTurn{0.0f, 0.70710678f, 0.0f, 0.70710678f};
+  constexpr Vec3 kTurned = kTurn * Vec3{0, 0, 1};
+  EXPECT_EQ(bits(kTurned), bits(Scalar::Rotated(kTurn, {0, 0, 1})));
 }
 
 }  // namespace
