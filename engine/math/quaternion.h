@@ -24,7 +24,7 @@ inline Lanes4 CrossLanes(Lanes4 a, Lanes4 b) { return a.yzxw * b.zxyw - a.zxyw *
 #endif
 
 struct Quat {
-  float x = 0, y = 0, z = 0, w = 1;
+  float x = 0, y = 0, z = 0, w = 1;  // in this order and nothing else: products copy all four at once
 
   constexpr Quat() = default;
   constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
@@ -62,14 +62,20 @@ struct Quat {
 #ifdef CB_QUAT_LANES
     if (!std::is_constant_evaluated()) {
       using detail::Lanes4;
-      const Lanes4 a{x, y, z, w}, b{q.x, q.y, q.z, q.w};
+      // Copied in whole: built from the members, the lanes come out of scattered loads and
+      // shuffles.
+      Lanes4 a, b;
+      __builtin_memcpy(&a, this, sizeof a);
+      __builtin_memcpy(&b, &q, sizeof b);
       const Lanes4 minusA = -a;
       // Lane by lane: w q + (x, y, z, -x) (qw, qw, qw, qx) + (y, z, x, -y) (qz, qx, qy, qy)
       //               - (z, x, y, z) (qy, qz, qx, qz)
       const Lanes4 r = ((a.wwww * b + __builtin_shufflevector(a, minusA, 0, 1, 2, 4) * b.wwwx) +
                         __builtin_shufflevector(a, minusA, 1, 2, 0, 5) * b.zxyy) -
                        a.zxyz * b.yzxz;
-      return {r.x, r.y, r.z, r.w};
+      Quat product;
+      __builtin_memcpy(&product, &r, sizeof product);
+      return product;
     }
 #endif
     return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
