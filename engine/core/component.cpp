@@ -18,6 +18,7 @@ void Component::operator delete(Component* c, std::destroying_delete_t) {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed()) return;
   enabled_ = enabled;
+  RefreshRunsInPasses();
   scene().OnEnabledChanged(*this);
 }
 

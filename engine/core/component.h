@@ -87,6 +87,7 @@ class alignas(64) Component : public Object {
   friend class RoutineScheduler;
   friend constexpr Component* CbNearestReflected(Component*, detail::ReflectTag<Component>) { return nullptr; }
   virtual const TypeInfo& ReflectedType() const { return TypeOf<Component>(); }
+  void RefreshRunsInPasses() { runsInPasses_ = started_ && isActiveAndEnabled(); }
 
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
@@ -94,6 +95,9 @@ class alignas(64) Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without its OnDisable yet
   bool inConstruction_ = false;  // being loaded or cloned: no callbacks until the tree is whole
+  // Started, active and enabled (isActiveAndEnabled), kept up to date by every change of
+  // those: the one byte the frame's passes test for each component they visit.
+  bool runsInPasses_ = false;
   uint16_t pool_ = 0;  // the storage pool of the scene that holds this component's slot
   // The owner's activeInHierarchy, kept here so that the frame's passes, which ask every
   // component, read only the component's own memory.

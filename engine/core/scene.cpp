@@ -237,6 +237,7 @@ void Scene::Destroy(Object* object) {
   }
   auto& c = static_cast<Component&>(*object);
   c.destroyed_ = true;
+  c.RefreshRunsInPasses();
   slots_.Vacate(c.id_);
   destroyedComponents_.push_back(&c);
   Teardown(c);
@@ -255,6 +256,7 @@ void Scene::DestroyTree(SceneObject& root) {
     for (auto& c : o.components_) {
       if (c->destroyed_) continue;  // destroyed on its own earlier this frame
       c->destroyed_ = true;
+      c->RefreshRunsInPasses();
       slots_.Vacate(c->id_);
       destroyedComponents_.push_back(c.get());
     }
@@ -316,6 +318,7 @@ SceneObject& Scene::CloneTree(const SceneObject& original, SceneObject* parent,
       if (c->destroyed_ || !c->type().create) continue;
       Component& nc = AttachComponent(dst, c->type());
       nc.enabled_ = c->enabled_;
+      nc.RefreshRunsInPasses();
       copies[{c->scene_, c->id_}] = &nc;
       components.emplace_back(c.get(), &nc);
     }
@@ -380,7 +383,10 @@ void Scene::EndConstruction() {
     return;
   }
   if (dormant_) return;
-  for (Component* c : batch.components) c->inConstruction_ = false;
+  for (Component* c : batch.components) {
+    c->inConstruction_ = false;
+    c->RefreshRunsInPasses();
+  }
   ActivateComponents(batch.components);
 }
 
@@ -479,7 +485,9 @@ void Scene::ForEachRunning(const std::vector<Component*>& pass, F&& visit) {
   for (size_t i = 0; i < n; ++i) {
     if (i + kFetchAhead < n) __builtin_prefetch(pass[i + kFetchAhead]);
     Component* c = pass[i];
-    if (c->started_ && c->isActiveAndEnabled()) visit(*c);
+    assert(c->runsInPasses_ == (c->started_ && c->isActiveAndEnabled()) &&
+           "a change of a component's started, enabled or active state must call RefreshRunsInPasses");
+    if (c->runsInPasses_) visit(*c);
   }
 }
 
@@ -511,6 +519,7 @@ void Scene::RunStarts() {
     }
     if (c->created_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      c->RefreshRunsInPasses();
       pendingStart_[i] = nullptr;
       c->Start();
     }

@@ -54,7 +54,10 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::RefreshActiveInHierarchy() {
   activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-  for (auto& c : components_) c->ownerActive_ = activeInHierarchy_;
+  for (auto& c : components_) {
+    c->ownerActive_ = activeInHierarchy_;
+    c->RefreshRunsInPasses();
+  }
   for (SceneObject* c : children_) c->RefreshActiveInHierarchy();
 }
 
