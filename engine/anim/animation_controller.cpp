@@ -64,6 +64,7 @@ bool AnimationController::EnsureReady() {
   layers_.assign(a.layers.size(), {});
   stillLayers_.assign(a.layers.size(), {});
   poseStill_ = false;
+  parked_ = false;
   for (size_t l = 0; l < a.layers.size(); ++l) {
     layers_[l].current.state = a.layers[l].defaultState;
     layers_[l].weight = std::clamp(a.layers[l].defaultWeight, 0.0f, 1.0f);
@@ -80,6 +81,7 @@ void AnimationController::Bind() {
   std::vector<std::string> problems;
   binding_.Bind(sceneObject(), *controller, scene().Service<AnimationMix>(), problems);
   poseStill_ = false;  // the mix runs once before any frame can repeat it
+  parked_ = false;
   for (const std::string& p : problems) Report(p);
   CheckEvents();
 }
@@ -119,6 +121,10 @@ void AnimationController::LateUpdate() {
   if (!EnsureReady()) return;
   if (!binding_.bound()) Bind();
   const float dt = std::max(0.0f, scene().time().deltaTime() * speed);
+  if (parked_ && parkedAt_ == parameterChanges_) {
+    HoldStill(dt);
+    return;
+  }
   pending_.clear();
   const int layers = static_cast<int>(layers_.size());
   for (int l = 0; l < layers; ++l) {
@@ -138,7 +144,31 @@ void AnimationController::LateUpdate() {
     }
     binding_.WriteMixed(poseStill_);  // a still pose is kept for the frames that repeat it
   }
+  // Before the events, which may change the controller (and so unpark it).
+  parked_ = CanPark();
+  parkedAt_ = parameterChanges_;
   FireEvents();
+}
+
+bool AnimationController::CanPark() const {
+  if (!poseStill_ || !pending_.empty()) return false;
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    const LayerRun& r = layers_[l];
+    // The try this frame found nothing and none in reach waits for an exit time (TryTransitions).
+    if (r.quietState != r.current.state || r.quietParameters != parameterChanges_) return false;
+    const Motion& m = controller->layers[l].states[r.current.state].motion;
+    if (m.kind == Motion::Kind::Clip && !m.clip->events.empty()) return false;
+  }
+  return true;
+}
+
+void AnimationController::HoldStill(float dt) {
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    LayerRun& r = layers_[l];
+    r.current.weightsFresh = r.previous.weightsFresh = false;
+    AdvanceState(controller->layers[l].states[r.current.state], r.current, dt);
+  }
+  binding_.WriteKept();
 }
 
 bool AnimationController::PoseHoldsStill() {
@@ -265,6 +295,7 @@ bool AnimationController::ConditionsHold(const TransitionDef& t) const {
 
 void AnimationController::Enter(int layer, int state, float duration, double normalizedTime) {
   LayerRun& r = layers_[layer];
+  parked_ = false;
   r.fading = duration > 0;
   if (r.fading) {
     // A swap, so the runs keep their weight buffers and a transition allocates nothing.
@@ -368,6 +399,7 @@ void AnimationController::SetLayerWeight(int layer, float weight) {
     return;
   }
   layers_[layer].weight = std::clamp(weight, 0.0f, 1.0f);
+  parked_ = false;
 }
 
 float AnimationController::GetLayerWeight(int layer) const {

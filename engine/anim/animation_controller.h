@@ -113,6 +113,12 @@ class AnimationController : public Component {
   // True when this frame's mix would repeat the last one's bit for bit, so the binding has
   // kept it; notes the layers for the next frame either way.
   bool PoseHoldsStill();
+  // Whether the frames to come may take HoldStill while nothing changes the controller: its
+  // pose holds still (PoseHoldsStill), no layer has a transition to try or an event to fire.
+  bool CanPark() const;
+  // A parked frame: the layers' times advance and the kept pose is written, as a full frame
+  // would do for a still pose with nothing to try.
+  void HoldStill(float dt);
   void SampleLayer(int layer);
   void SampleState(const StateDef& def, const StateRun& run, float weight, bool additive);
   void MotionWeights(const Motion& m, std::vector<float>& weights) const;
@@ -136,6 +142,11 @@ class AnimationController : public Component {
   };
   std::vector<StillLayer> stillLayers_;
   bool poseStill_ = false;
+  // Parked: frames take HoldStill while parameterChanges_ is still parkedAt_. Anything else
+  // that could change the mix or a transition's answer (a state entered, a layer weight set, a
+  // new layout or binding) unparks.
+  bool parked_ = false;
+  uint32_t parkedAt_ = 0;
   PoseBinding binding_;
   std::vector<std::string> bindProblems_;
   std::vector<const ClipEvent*> pending_;

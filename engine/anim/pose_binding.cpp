@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 
 namespace cb {
@@ -46,11 +47,17 @@ void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
   rest_.clear();
   kinds_.clear();
   targets_.clear();
+  bones_.clear();
   for (const BoundChannel& b : channels_) {
     rest_.push_back({b.restVector, b.restRotation});
     kinds_.push_back(b.channel);
     targets_.push_back(b.target);
+    SceneObject* bone = b.target.get();
+    if (bone) bone->MarkHeldDirectly();
+    bones_.push_back(bone);
   }
+  scene_ = &root.scene();
+  bonesChecked_ = scene_->heldObjectsDestroyed();
   kept_.assign(channels_.size(), {});
   mix_ = &mix;
   mix.Fit(channels_.size());
@@ -166,16 +173,19 @@ void PoseBinding::WriteMixed(bool keep) {
   Write(pose);
 }
 
-void PoseBinding::Write(const ChannelValue* pose) const {
-  // A bone's channels sit side by side, so its handle is looked up once for all of them.
-  const Ref<SceneObject>* resolved = nullptr;
-  SceneObject* o = nullptr;
-  for (size_t c = 0; c < targets_.size(); ++c) {
-    const Ref<SceneObject>& target = targets_[c];
-    if (!resolved || !(target == *resolved)) {
-      o = target.get();
-      resolved = &target;
-    }
+SceneObject* const* PoseBinding::Bones() {
+  const uint64_t destroyed = scene_->heldObjectsDestroyed();
+  if (destroyed != bonesChecked_) {
+    for (size_t c = 0; c < targets_.size(); ++c) bones_[c] = targets_[c].get();
+    bonesChecked_ = destroyed;
+  }
+  return bones_.data();
+}
+
+void PoseBinding::Write(const ChannelValue* pose) {
+  SceneObject* const* bones = Bones();
+  for (size_t c = 0; c < bones_.size(); ++c) {
+    SceneObject* o = bones[c];
     if (!o) continue;
     switch (kinds_[c]) {
       case ClipChannel::Position: o->transform().SetLocalPosition(pose[c].vector); break;

@@ -50,10 +50,14 @@ class PoseBinding {
   // `keep`: the pose may be asked for again by WriteKept, so a copy of it stays here.
   void WriteMixed(bool keep);
   // Writes the pose the last WriteMixed kept.
-  void WriteKept() const { Write(kept_.data()); }
+  void WriteKept() { Write(kept_.data()); }
 
  private:
-  void Write(const ChannelValue* pose) const;
+  void Write(const ChannelValue* pose);
+  // Each channel's object now (nullptr for none or a destroyed one). The pointers are kept
+  // from frame to frame: the bones are marked held directly, so the scene's count of such
+  // objects destroyed tells when the handles must be looked up again.
+  SceneObject* const* Bones();
   int ChannelFor(const std::string& path, ClipChannel channel, SceneObject& root,
                  std::vector<std::string>& problems);
   void AddClip(const AnimationClip& clip, SceneObject& root, std::vector<std::string>& problems);
@@ -67,6 +71,9 @@ class PoseBinding {
   std::vector<ChannelValue> rest_;
   std::vector<ClipChannel> kinds_;
   std::vector<Ref<SceneObject>> targets_;
+  std::vector<SceneObject*> bones_;  // targets_ resolved, as of bonesChecked_
+  const Scene* scene_ = nullptr;
+  uint64_t bonesChecked_ = 0;  // the scene's heldObjectsDestroyed() when bones_ was made
   // Side by side, in the layout's clip order: the clips; where each one's curves start in
   // `curveChannels_`, with one entry more for the last one's end; and whether each holds still.
   // `curveChannels_` is the channel each curve moves (-1 for an unresolved one), one list for

@@ -250,6 +250,7 @@ void Scene::DestroyTree(SceneObject& root) {
   std::vector<SceneObject*> tree;
   std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
     o.destroyed_ = true;
+    if (o.heldDirectly_) ++heldObjectsDestroyed_;
     slots_.Vacate(o.id_);
     tree.push_back(&o);
     destroyedObjects_.push_back(&o);

@@ -53,6 +53,10 @@ class Scene : private SceneHandles {
   // absent at once (OnDisable and OnDestroy run now); memory goes at the end of the frame.
   void Destroy(Object* object);
   void Destroy(const RefBase& ref) { Destroy(ref.object()); }
+  // Counts the destroyed objects that were marked HeldDirectly. A system that keeps raw
+  // pointers to such objects (for the frame's hot loops) looks its handles up again when the
+  // count has moved since it last did, which it always can before the memory goes.
+  uint64_t heldObjectsDestroyed() const { return heldObjectsDestroyed_; }
 
   // Copies a tree (from this scene or a template's): objects, components and every described
   // field. References inside the tree point at the copies; references outside it are kept
@@ -181,6 +185,7 @@ class Scene : private SceneHandles {
   std::vector<SceneObject*> destroyedObjects_;
   uint64_t lastSerial_ = 0;
   uint64_t layerChanges_ = 0;
+  uint64_t heldObjectsDestroyed_ = 0;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
   RoutineScheduler routines_;
   bool tearingDown_ = false;

@@ -64,6 +64,9 @@ class alignas(128) SceneObject final : public Object {
   int siblingIndex() const;
   void SetSiblingIndex(int index);
   bool IsChildOf(const SceneObject& ancestor) const;  // true for itself too
+  // Some system keeps a raw pointer to this object: its destruction then moves the scene's
+  // heldObjectsDestroyed() (see there). Never cleared; a false alarm only costs a lookup.
+  void MarkHeldDirectly() { heldDirectly_ = true; }
 
   // Components in attach order.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -103,6 +106,7 @@ class alignas(128) SceneObject final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  bool heldDirectly_ = false;  // in the padding before the name: the layout stays
   std::string name_;
   std::string tag_ = "Untagged";
 };

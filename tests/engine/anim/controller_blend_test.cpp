@@ -230,5 +230,36 @@ TEST(StillPoses, FollowEveryChangeOfStateFadeAndWeightAndAreWrittenEveryFrame) {
   EXPECT_NEAR(f.ArmPosition().x, 0, 1e-5f);
 }
 
+// The pop-up's layout: a still Hidden state that waits for a trigger, and a Rise that plays
+// once and goes back. Frames spent waiting in Hidden skip the mix; they must still count the
+// state's time, answer the trigger in the frame it is set, and undo a write by someone else.
+TEST(StillPoses, AStateWaitingForATriggerKeepsTimeAndAnswersAtOnce) {
+  AnimFixture f;
+  f.WriteStillClip("hidden.json", "Arm", {0, 0, 0}, 0.5f);
+  f.Write("rise.json", R"({"length": 0.4, "loop": false, "curves": [{"path": "Arm", "position": [[0, 0,0,0], [0.4, 0,4,0]]}]})");
+  auto& c = f.Controller(R"({"parameters": [{"name": "Activate", "type": "trigger"}],
+    "layers": [{"name": "Base", "states": [{"name": "Hidden", "clip": "hidden.json"}, {"name": "Rise", "clip": "rise.json"}],
+                "transitions": [{"from": "any", "to": "Rise", "when": [["Activate"]], "canTransitionToSelf": true},
+                                {"from": "Rise", "to": "Hidden", "exitTime": 1}]}]})");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    f.Run(5);
+    EXPECT_EQ(c.currentStateName(), "Hidden");
+    EXPECT_NEAR(c.currentStateNormalizedTime(), 1, 1e-5f) << "five 0.1 s frames of a 0.5 s clip";
+    f.arm->transform().SetLocalPosition({9, 9, 9});
+    f.Run(1);
+    EXPECT_EQ(f.ArmPosition(), (Vec3{0, 0, 0})) << "a waiting pose is written every frame";
+
+    c.SetTrigger("Activate");
+    f.Run(1);
+    EXPECT_EQ(c.currentStateName(), "Rise");
+    EXPECT_EQ(f.ArmPosition().y, 0) << "entered at its start";
+    f.Run(1);
+    EXPECT_NEAR(f.ArmPosition().y, 1, 1e-5f) << "risen for one frame of 0.1 s";
+    f.Run(3);  // Rise plays out and gives way to Hidden, at its start
+    EXPECT_EQ(c.currentStateName(), "Hidden");
+  }
+}
+
 }  // namespace
 }  // namespace cb::test
