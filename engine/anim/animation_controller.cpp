@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 
@@ -23,9 +24,16 @@ namespace {
 
 constexpr double kMaxPassesPerFrame = 64;
 
+// std::floor, without the library call it is in this build: a state's time is never negative,
+// and below 2^52 (where every larger double is whole already) truncation is the same floor. A
+// zero, a NaN or anything else takes std::floor itself.
+double FloorOfTime(double t) {
+  return t > 0 && t < 4503599627370496.0 ? static_cast<double>(static_cast<int64_t>(t)) : std::floor(t);
+}
+
 // Seconds into the clip for a state's normalised time.
 float ClipTime(const AnimationClip& clip, double normalizedTime) {
-  double n = clip.loop ? normalizedTime - std::floor(normalizedTime) : std::min(normalizedTime, 1.0);
+  double n = clip.loop ? normalizedTime - FloorOfTime(normalizedTime) : std::min(normalizedTime, 1.0);
   return static_cast<float>(n * clip.length);
 }
 
@@ -50,7 +58,7 @@ OpArg ArgFor(const OperationInfo& op, const OpArg& arg) {
 
 }  // namespace
 
-bool AnimationController::EnsureReady() {
+bool AnimationController::Prepare() {
   if (!controller) return false;
   if (readyFor_ == controller.get()) return true;
   const AnimationControllerAsset& a = *controller;
@@ -62,7 +70,6 @@ bool AnimationController::EnsureReady() {
     params_[i].b = a.parameters[i].defaultBool;
   }
   layers_.assign(a.layers.size(), {});
-  stillLayers_.assign(a.layers.size(), {});
   poseStill_ = false;
   parked_ = false;
   for (size_t l = 0; l < a.layers.size(); ++l) {
@@ -179,13 +186,14 @@ bool AnimationController::PoseHoldsStill() {
   bool still = true;
   bool same = true;
   for (size_t l = 0; l < layers_.size(); ++l) {
-    const LayerRun& r = layers_[l];
+    LayerRun& r = layers_[l];
     const Motion& m = controller->layers[l].states[r.current.state].motion;
     still = still && !r.fading &&
             (m.kind == Motion::Kind::None || (m.kind == Motion::Kind::Clip && binding_.Still(m.clipIndex)));
-    const StillLayer now{r.current.state, l == 0 ? 1.0f : r.weight};
-    same = same && stillLayers_[l].state == now.state && stillLayers_[l].weight == now.weight;
-    stillLayers_[l] = now;
+    const float weight = l == 0 ? 1.0f : r.weight;
+    same = same && r.mixedState == r.current.state && r.mixedWeight == weight;
+    r.mixedState = r.current.state;
+    r.mixedWeight = weight;
   }
   const bool holds = poseStill_ && still && same;
   poseStill_ = still;
@@ -233,7 +241,7 @@ void AnimationController::CollectEvents(const AnimationClip& clip, double from, 
   // Each event fires when its moment lies in [from, to): once per pass, however long the step.
   if (clip.loop) {
     // The pass before `from` too: an event at the clip's very end belongs to it.
-    for (double pass = std::max(0.0, std::floor(from) - 1); pass <= std::floor(to); ++pass)
+    for (double pass = std::max(0.0, FloorOfTime(from) - 1); pass <= FloorOfTime(to); ++pass)
       for (const ClipEvent& e : clip.events) {
         double at = pass + e.time / clip.length;
         if (at >= from && at < to) pending_.push_back(&e);

@@ -94,9 +94,15 @@ class AnimationController : public Component {
     // take, when none in reach waits for an exit time (TryTransitions).
     int quietState = -1;
     uint32_t quietParameters = 0;
+    // The state and weight at the last mix (PoseHoldsStill).
+    int mixedState = -1;
+    float mixedWeight = 0;
   };
 
-  bool EnsureReady();
+  // Prepares the run-time state for the layout `controller` names, when it changed (first use
+  // included); false with no layout. Asked on every frame and parameter write, so inline.
+  bool EnsureReady() { return (readyFor_ && readyFor_ == controller.get()) || Prepare(); }
+  bool Prepare();
   const AnimationController& Ready() const;
   ParameterValue* Param(const std::string& name, ParameterKind kind, const char* verb);
   ParameterValue* Param(AnimationParameter& parameter, ParameterKind kind, const char* verb);
@@ -134,13 +140,8 @@ class AnimationController : public Component {
   // Counts the parameter writes that changed a value some transition reads (and the triggers
   // consumed).
   uint32_t parameterChanges_ = 0;
-  // Each layer's state and weight at the last mix, and whether that mix held still (every
-  // layer unfaded in a state with no clip or one whose curves have one key each).
-  struct StillLayer {
-    int state = -1;
-    float weight = 0;
-  };
-  std::vector<StillLayer> stillLayers_;
+  // Whether the last mix held still (every layer unfaded in a state with no clip or one
+  // whose curves have one key each).
   bool poseStill_ = false;
   // Parked: frames take HoldStill while parameterChanges_ is still parkedAt_. Anything else
   // that could change the mix or a transition's answer (a state entered, a layer weight set, a

@@ -4,6 +4,7 @@
 // mixes all work in the same few cache lines; a controller keeps only its rest pose, and a
 // copy of a pose that holds still.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/core/service.h"
@@ -11,6 +12,8 @@
 #include "engine/math/vector.h"
 
 namespace cb {
+
+struct BindingShape;
 
 // One channel's value while the layers are mixed.
 struct ChannelValue {
@@ -42,6 +45,8 @@ class AnimationMix : public SceneService {
   // ApplyLayer after it), which `accumulated` tells.
   std::vector<ChannelSum> sums;
   bool accumulated = false;
+  // The bindings' shapes in use, each once, for a binding to share (PoseBinding::Bind).
+  std::vector<std::weak_ptr<const BindingShape>> shapes;
 };
 
 }  // namespace cb

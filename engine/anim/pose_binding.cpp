@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -31,31 +32,37 @@ bool InMask(const std::vector<std::string>& mask, const std::string& path) {
 
 }  // namespace
 
+bool BindingShape::operator==(const BindingShape& o) const {
+  static_assert(sizeof(ChannelValue) == 7 * sizeof(float), "a rest pose compares as its bits");
+  // memcmp must not see the null data of an empty list, even for no bytes.
+  return rest.size() == o.rest.size() &&
+         (rest.empty() || std::memcmp(rest.data(), o.rest.data(), rest.size() * sizeof(ChannelValue)) == 0) &&
+         kinds == o.kinds &&
+         clips == o.clips && firstCurve == o.firstCurve && curveChannels == o.curveChannels &&
+         clipStill == o.clipStill && layerMoves == o.layerMoves;
+}
+
 void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset, AnimationMix& mix,
                        std::vector<std::string>& problems) {
   channels_.clear();
-  clips_.clear();
-  firstCurve_.clear();
-  curveChannels_.clear();
-  clipStill_.clear();
-  for (const AnimationClip* clip : asset.clips) AddClip(*clip, root, problems);
-  firstCurve_.push_back(static_cast<uint32_t>(curveChannels_.size()));  // the last clip's end
-  layerMoves_.assign(asset.layers.size() * channels_.size(), 0);
+  BindingShape shape;
+  for (const AnimationClip* clip : asset.clips) AddClip(shape, *clip, root, problems);
+  shape.firstCurve.push_back(static_cast<uint32_t>(shape.curveChannels.size()));  // the last clip's end
+  shape.layerMoves.assign(asset.layers.size() * channels_.size(), 0);
   for (size_t l = 0; l < asset.layers.size(); ++l)
     for (size_t c = 0; c < channels_.size(); ++c)
-      layerMoves_[l * channels_.size() + c] = InMask(asset.layers[l].mask, channels_[c].path) ? 1 : 0;
-  rest_.clear();
-  kinds_.clear();
+      shape.layerMoves[l * channels_.size() + c] = InMask(asset.layers[l].mask, channels_[c].path) ? 1 : 0;
   targets_.clear();
   bones_.clear();
   for (const BoundChannel& b : channels_) {
-    rest_.push_back({b.restVector, b.restRotation});
-    kinds_.push_back(b.channel);
+    shape.rest.push_back({b.restVector, b.restRotation});
+    shape.kinds.push_back(b.channel);
     targets_.push_back(b.target);
     SceneObject* bone = b.target.get();
     if (bone) bone->MarkHeldDirectly();
     bones_.push_back(bone);
   }
+  shape_ = Share(mix, std::move(shape));
   scene_ = &root.scene();
   bonesChecked_ = scene_->heldObjectsDestroyed();
   kept_.assign(channels_.size(), {});
@@ -64,14 +71,25 @@ void PoseBinding::Bind(SceneObject& root, const AnimationControllerAsset& asset,
   bound_ = true;
 }
 
-void PoseBinding::AddClip(const AnimationClip& clip, SceneObject& root, std::vector<std::string>& problems) {
-  clips_.push_back(&clip);
-  firstCurve_.push_back(static_cast<uint32_t>(curveChannels_.size()));
-  for (const ClipCurve& curve : clip.curves) curveChannels_.push_back(ChannelFor(curve.path, curve.channel, root, problems));
+std::shared_ptr<const BindingShape> PoseBinding::Share(AnimationMix& mix, BindingShape&& shape) {
+  std::erase_if(mix.shapes, [](const std::weak_ptr<const BindingShape>& w) { return w.expired(); });
+  for (const std::weak_ptr<const BindingShape>& w : mix.shapes)
+    if (std::shared_ptr<const BindingShape> known = w.lock(); *known == shape) return known;
+  auto made = std::make_shared<const BindingShape>(std::move(shape));
+  mix.shapes.push_back(made);
+  return made;
+}
+
+void PoseBinding::AddClip(BindingShape& shape, const AnimationClip& clip, SceneObject& root,
+                          std::vector<std::string>& problems) {
+  shape.clips.push_back(&clip);
+  shape.firstCurve.push_back(static_cast<uint32_t>(shape.curveChannels.size()));
+  for (const ClipCurve& curve : clip.curves)
+    shape.curveChannels.push_back(ChannelFor(curve.path, curve.channel, root, problems));
   const bool still = std::all_of(clip.curves.begin(), clip.curves.end(), [](const ClipCurve& c) {
     return c.times.size() <= 1 && c.vectors.size() <= 1 && c.rotations.size() <= 1;
   });
-  clipStill_.push_back(still ? 1 : 0);
+  shape.clipStill.push_back(still ? 1 : 0);
 }
 
 int PoseBinding::ChannelFor(const std::string& path, ClipChannel channel, SceneObject& root,
@@ -95,7 +113,7 @@ int PoseBinding::ChannelFor(const std::string& path, ClipChannel channel, SceneO
 }
 
 void PoseBinding::Reset() {
-  std::copy(rest_.begin(), rest_.end(), mix_->pose.begin());
+  std::copy(shape_->rest.begin(), shape_->rest.end(), mix_->pose.begin());
   // The sums are cleared by the ApplyLayer that reads them; only a mix left half-done (no
   // ApplyLayer after an Accumulate, by this controller or another) leaves any to clear here.
   if (mix_->accumulated) {
@@ -106,21 +124,24 @@ void PoseBinding::Reset() {
 
 void PoseBinding::Accumulate(int clipIndex, float time, float weight, bool additive) {
   if (weight <= 0) return;
-  const AnimationClip& clip = *clips_[static_cast<size_t>(clipIndex)];
-  const size_t first = firstCurve_[static_cast<size_t>(clipIndex)];
-  const int* map = curveChannels_.data() + first;
+  const BindingShape& shape = *shape_;
+  const AnimationClip& clip = *shape.clips[static_cast<size_t>(clipIndex)];
+  const size_t first = shape.firstCurve[static_cast<size_t>(clipIndex)];
+  const int* map = shape.curveChannels.data() + first;
   // As many curves as it had when bound (a clip is not expected to change, but must not lead
   // the walk out of its list).
-  const size_t curves = std::min<size_t>(clip.curves.size(), firstCurve_[static_cast<size_t>(clipIndex) + 1] - first);
+  const size_t curves = std::min<size_t>(clip.curves.size(), shape.firstCurve[static_cast<size_t>(clipIndex) + 1] - first);
+  const ClipCurve* clipCurves = clip.curves.data();
+  bool accumulated = false;
   ChannelSum* sums = mix_->sums.data();
   const ChannelValue* pose = mix_->pose.data();
   for (size_t i = 0; i < curves; ++i) {
     const int c = map[i];
     if (c < 0) continue;
-    const ClipCurve& curve = clip.curves[i];
+    const ClipCurve& curve = clipCurves[i];
     ChannelSum& s = sums[c];
     s.weight += weight;
-    mix_->accumulated = true;
+    accumulated = true;
     if (curve.channel == ClipChannel::Rotation) {
       Quat q = curve.SampleRotation(time);
       if (additive && !curve.rotations.empty()) q = curve.rotations.front().Inverse() * q;
@@ -135,21 +156,26 @@ void PoseBinding::Accumulate(int clipIndex, float time, float weight, bool addit
       s.vector += v * weight;
     }
   }
+  if (accumulated) mix_->accumulated = true;
 }
 
 void PoseBinding::ApplyLayer(int layer, float layerWeight, LayerBlending blending) {
   if (!mix_->accumulated) return;  // every sum is zero: nothing moves, nothing to clear
   mix_->accumulated = false;
+  const BindingShape& shape = *shape_;
+  const size_t channels = shape.kinds.size();
+  const ClipChannel* kinds = shape.kinds.data();
+  const uint8_t* moves = shape.layerMoves.data() + static_cast<size_t>(layer) * channels;
   ChannelSum* sums = mix_->sums.data();
   ChannelValue* pose = mix_->pose.data();
-  for (size_t c = 0; c < channels_.size(); ++c) {
+  for (size_t c = 0; c < channels; ++c) {
     ChannelSum& s = sums[c];
     const float w = s.weight;
-    if (w > 1e-6f && LayerMoves(layer, static_cast<int>(c))) {
+    if (w > 1e-6f && moves[c]) {
       // A channel only some of the layer's clips move is moved only by their share.
       const float amount = layerWeight * (w < 1 ? w : 1);
       ChannelValue& p = pose[c];
-      if (kinds_[c] == ClipChannel::Rotation) {
+      if (kinds[c] == ClipChannel::Rotation) {
         Quat mixed = s.rotation.Normalized();
         if (blending == LayerBlending::Additive)
           p.rotation = (p.rotation * Nlerp(Quat::Identity(), mixed, amount)).Normalized();
@@ -184,10 +210,12 @@ SceneObject* const* PoseBinding::Bones() {
 
 void PoseBinding::Write(const ChannelValue* pose) {
   SceneObject* const* bones = Bones();
-  for (size_t c = 0; c < bones_.size(); ++c) {
+  const ClipChannel* kinds = shape_->kinds.data();
+  const size_t channels = bones_.size();
+  for (size_t c = 0; c < channels; ++c) {
     SceneObject* o = bones[c];
     if (!o) continue;
-    switch (kinds_[c]) {
+    switch (kinds[c]) {
       case ClipChannel::Position: o->transform().SetLocalPosition(pose[c].vector); break;
       case ClipChannel::Rotation: o->transform().SetLocalRotation(pose[c].rotation); break;
       case ClipChannel::Scale: o->transform().SetLocalScale(pose[c].vector); break;

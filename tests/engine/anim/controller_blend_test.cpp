@@ -190,6 +190,40 @@ TEST_F(Layers, ChannelsNoStateMovesReturnToTheirRestPose) {
   EXPECT_EQ(f.hand->transform().localPosition().y, 7);
 }
 
+// Rigs of one layout share what their bindings have in common; a rig whose bones rest
+// elsewhere, or that lacks a bone, must still go back to its own rest pose.
+TEST_F(Layers, RigsOfOneLayoutEachReturnToTheirOwnRestPose) {
+  f.Write("wave.json", R"({"length": 1, "curves": [{"path": "Arm/Hand", "position": [[0, 0,9,0]]}]})");
+  f.WriteStillClip("still.json", "Arm", {0, 0, 0});
+  const char* layout = R"({"layers": [{"name": "Base", "states": [
+    {"name": "Wave", "clip": "wave.json"}, {"name": "Still", "clip": "still.json"}]}]})";
+  f.hand->transform().SetLocalPosition({0, 7, 0});
+  auto& first = f.Controller(layout);
+  struct Rig {
+    bool hasHand;
+    float handRest;
+  };
+  std::vector<std::pair<AnimationController*, SceneObject*>> rigs;
+  for (Rig r : {Rig{true, 7}, Rig{true, 5}, Rig{false, 0}}) {
+    SceneObject& root = f.scene.CreateObject("Rig");
+    SceneObject& arm = f.scene.CreateObject("Arm", &root);
+    SceneObject* hand = r.hasHand ? &f.scene.CreateObject("Hand", &arm) : nullptr;
+    if (hand) hand->transform().SetLocalPosition({0, r.handRest, 0});
+    auto& c = root.AddComponent<AnimationController>();
+    c.controller = first.controller;
+    rigs.emplace_back(&c, hand);
+  }
+  f.Run(1);
+  for (auto& [c, hand] : rigs)
+    if (hand) EXPECT_EQ(hand->transform().localPosition().y, 9);
+  first.Play("Still");
+  for (auto& [c, hand] : rigs) c->Play("Still");
+  f.Run(1);
+  EXPECT_EQ(f.hand->transform().localPosition().y, 7);
+  EXPECT_EQ(rigs[0].second->transform().localPosition().y, 7);
+  EXPECT_EQ(rigs[1].second->transform().localPosition().y, 5) << "its own rest, not the first rig's";
+}
+
 // Still clips (one key per curve) over an override layer whose still Raise lifts the arm: the
 // pose a frame repeats is mixed once, yet any change of state, fade or weight shows at once.
 TEST(StillPoses, FollowEveryChangeOfStateFadeAndWeightAndAreWrittenEveryFrame) {
