@@ -19,10 +19,12 @@ constexpr float kDefaultFineAvoidanceRadius = 20.0f;
 // Which loop steers the crowd: Detour's own crowd, or the engine's (the same rules and the same
 // neighbours with less work per agent: no per-frame path re-checks on meshes that never
 // change, no velocity sampling with nothing near to avoid). A dense crowd walks at the same
-// pace under either.
+// pace under either. Detour's stays the default: under the engine's loop the shipped game's
+// fighters press into each other more, and over ten minutes of play the extra contacts cost
+// the physics step more than the loop saves.
 enum class NavCrowdSteering : int32_t { Detour, Engine };
 const EnumInfo& EnumInfoOf(NavCrowdSteering);
-constexpr NavCrowdSteering kDefaultCrowdSteering = NavCrowdSteering::Engine;
+constexpr NavCrowdSteering kDefaultCrowdSteering = NavCrowdSteering::Detour;
 
 class NavSettings : public Component {
   CB_COMPONENT(NavSettings, Component)
