@@ -173,9 +173,9 @@ void WorldBounds(const btDbvtBroadphase& broadphase, btVector3& lo, btVector3& h
 }
 
 // Whether a query box spans most of the world's floor plan, where a walk of Bullet's tree
-// visits nearly every leaf (a view radius the length of the field): then a pass over the
-// colliders, reading each one's layer first, costs less and finds the same (the same leaf
-// boxes are tested). Smaller boxes keep the walk, which visits only what lies near.
+// visits nearly every leaf (a view radius the length of the field): then visiting the
+// colliders on the query's layers costs less and finds the same (the same leaf boxes are
+// tested). Smaller boxes keep the walk, unless their layers hold few colliders.
 bool SpansMostOfTheWorld(const btDbvtBroadphase& broadphase, const btDbvtVolume& box) {
   btVector3 lo, hi;
   WorldBounds(broadphase, lo, hi);
@@ -189,8 +189,8 @@ bool SpansMostOfTheWorld(const btDbvtBroadphase& broadphase, const btDbvtVolume&
 }
 
 // The same for a ray: one that could cross half the world's floor plan or more (a line of
-// sight the length of the field) passes over the colliders, testing each one's leaf box the
-// way Bullet's walk tests it.
+// sight the length of the field) visits the colliders on its layers, testing each one's leaf
+// box the way Bullet's walk tests it.
 bool CrossesMostOfTheWorld(const btDbvtBroadphase& broadphase, btScalar length) {
   btVector3 lo, hi;
   WorldBounds(broadphase, lo, hi);
